@@ -1,0 +1,14 @@
+#pragma once
+// Build-time resources linked into the executable, found by name ("MAINICON", "VERSIONINFO", a
+// form's layout). Generated sources register theirs before main runs.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace ui {
+
+bool RegisterResource(const std::string& name, std::span<const uint8_t> data);
+std::optional<std::span<const uint8_t>> FindResource(const std::string& name);
+
+}  // namespace ui

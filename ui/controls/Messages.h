@@ -1,0 +1,68 @@
+#pragma once
+// Window messages: the record every control's WndProc takes, the numbers the layer uses and the
+// packing of their parameters. The numbers and packings are those of the Windows messages of the
+// same names, so a Windows backend passes messages through unchanged.
+#include <cstdint>
+
+#include "ui/classes/Types.h"
+
+namespace ui {
+
+struct TMessage {
+  uint32_t Msg = 0;
+  uint32_t WParam = 0;
+  int32_t LParam = 0;
+  int32_t Result = 0;
+};
+
+constexpr uint32_t WM_DESTROY = 0x0002;
+constexpr uint32_t WM_SIZE = 0x0005;          // LParam: client width | height << 16
+constexpr uint32_t WM_PAINT = 0x000F;
+constexpr uint32_t WM_CLOSE = 0x0010;
+constexpr uint32_t WM_QUERYENDSESSION = 0x0011;
+constexpr uint32_t WM_ERASEBKGND = 0x0014;
+constexpr uint32_t WM_ENDSESSION = 0x0016;    // WParam: nonzero when the session really ends
+constexpr uint32_t WM_MOUSEFIRST = 0x0200;
+constexpr uint32_t WM_MOUSEMOVE = 0x0200;     // LParam: client x | y << 16; WParam: MK_* flags
+constexpr uint32_t WM_LBUTTONDOWN = 0x0201;
+constexpr uint32_t WM_LBUTTONUP = 0x0202;
+constexpr uint32_t WM_LBUTTONDBLCLK = 0x0203;
+constexpr uint32_t WM_RBUTTONDOWN = 0x0204;
+constexpr uint32_t WM_RBUTTONUP = 0x0205;
+constexpr uint32_t WM_MBUTTONDOWN = 0x0207;
+constexpr uint32_t WM_MBUTTONUP = 0x0208;
+constexpr uint32_t WM_MOUSEWHEEL = 0x020A;    // WParam: MK_* flags | delta << 16; LParam: screen x | y << 16
+constexpr uint32_t WM_MOUSEHWHEEL = 0x020E;   // as WM_MOUSEWHEEL, delta positive to the right
+constexpr uint32_t WM_MOUSELAST = 0x020E;
+constexpr uint32_t WM_DPICHANGED = 0x02E0;    // WParam: new dpi | new dpi << 16
+
+constexpr uint32_t MK_LBUTTON = 0x0001;
+constexpr uint32_t MK_RBUTTON = 0x0002;
+constexpr uint32_t MK_SHIFT = 0x0004;
+constexpr uint32_t MK_CONTROL = 0x0008;
+constexpr uint32_t MK_MBUTTON = 0x0010;
+
+constexpr int WHEEL_DELTA = 120;  // one notch of an ordinary wheel
+
+inline bool IsMouseMessage(uint32_t msg) { return msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST; }
+inline bool IsWheelMessage(uint32_t msg) { return msg == WM_MOUSEWHEEL || msg == WM_MOUSEHWHEEL; }
+
+inline uint16_t LoWord(uint32_t v) { return static_cast<uint16_t>(v & 0xFFFF); }
+inline uint16_t HiWord(uint32_t v) { return static_cast<uint16_t>(v >> 16); }
+inline uint32_t MakeLong(uint16_t lo, uint16_t hi) { return uint32_t(lo) | (uint32_t(hi) << 16); }
+
+// A point packed into LParam, each coordinate as its low 16 bits.
+inline int32_t PointToLParam(TPoint p) {
+  return static_cast<int32_t>(MakeLong(static_cast<uint16_t>(p.X), static_cast<uint16_t>(p.Y)));
+}
+// The packed point read back with signed coordinates (screen positions can be negative).
+inline TPoint LParamToPoint(int32_t lparam) {
+  const auto v = static_cast<uint32_t>(lparam);
+  return {static_cast<int16_t>(LoWord(v)), static_cast<int16_t>(HiWord(v))};
+}
+
+inline TMessage WheelMessage(uint32_t msg, int16_t delta, uint16_t keyFlags, TPoint screen) {
+  return {msg, MakeLong(keyFlags, static_cast<uint16_t>(delta)), PointToLParam(screen), 0};
+}
+
+}  // namespace ui

@@ -1,0 +1,27 @@
+#pragma once
+// A 24-bit device-independent bitmap: each pixel stored as blue, green, red, rows top first, each
+// row padded to a multiple of four bytes.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace ui {
+
+class TBitmap {
+ public:
+  void SetSize(int width, int height);  // contents are zero after a change of size
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool Empty() const { return width_ == 0 || height_ == 0; }
+  std::size_t RowBytes() const { return rowBytes_; }
+  uint8_t* ScanLine(int y) { return pixels_.data() + static_cast<std::size_t>(y) * rowBytes_; }
+  const uint8_t* ScanLine(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * rowBytes_; }
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::size_t rowBytes_ = 0;
+  std::vector<uint8_t> pixels_;
+};
+
+}  // namespace ui

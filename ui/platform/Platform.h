@@ -1,0 +1,110 @@
+#pragma once
+// The window-system interface. The UI layer talks to the screen only through these two classes;
+// each backend (x11/, headless/, later win32/) implements them in its own folder, and nothing
+// outside a backend folder sees a native header.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/classes/Types.h"
+#include "ui/controls/Messages.h"
+
+namespace ui::platform {
+
+// A 32-bit pixel surface: each pixel a native uint32_t 0x00RRGGBB (byte order B, G, R, X in memory
+// on little-endian machines), rows top first, Stride counted in pixels.
+struct Surface {
+  uint32_t* Pixels = nullptr;
+  int Width = 0;
+  int Height = 0;
+  int Stride = 0;
+  uint32_t* Row(int y) const { return Pixels + static_cast<std::ptrdiff_t>(y) * Stride; }
+};
+
+// How the window is first shown; on Windows this comes from the launcher's show command.
+enum class ShowCommand { Normal, Maximized, MinimizedNoActivate };
+
+// One image of the application icon: Pixels holds Width * Height ARGB values (alpha in the top
+// byte, not premultiplied), rows top first.
+struct IconImage {
+  int Width = 0;
+  int Height = 0;
+  std::vector<uint32_t> Pixels;
+};
+
+// The receiver of a window's messages: the form that owns the window.
+class MessageSink {
+ public:
+  virtual void Dispatch(TMessage& message) = 0;
+
+ protected:
+  ~MessageSink() = default;
+};
+
+// Frame sizes around the client area: the title bar and borders a window manager adds.
+struct FrameExtents {
+  int Left = 0;
+  int Top = 0;
+  int Right = 0;
+  int Bottom = 0;
+};
+
+class Window {
+ public:
+  virtual ~Window() = default;
+
+  virtual void SetTitle(const std::string& utf8) = 0;
+  virtual void SetIcon(const std::vector<IconImage>& images) = 0;
+
+  virtual void SetClientSize(int width, int height) = 0;
+  virtual TRect ClientRect() const = 0;           // {0, 0, width, height}
+  virtual FrameExtents Frame() = 0;               // may ask the window manager before the first show
+  virtual TRect FrameBounds() = 0;                // the outer rectangle in screen coordinates
+  virtual void MoveFrameTo(int left, int top) = 0;  // places the outer top-left corner
+  virtual TPoint ScreenToClient(TPoint screen) = 0;
+
+  virtual void Show(ShowCommand command) = 0;
+
+  // Marks a part of the client area for repainting; the backend later sends one WM_PAINT for all
+  // that was marked (and for what the window system exposed).
+  virtual void Invalidate(const TRect& clientRect) = 0;
+
+  // Inside WM_PAINT: the surface of the client area and the rectangle to repaint (which the call
+  // validates). EndPaint() puts that rectangle on the screen.
+  virtual Surface BeginPaint(TRect& updateRect) = 0;
+  virtual void EndPaint() = 0;
+};
+
+class WindowSystem {
+ public:
+  virtual ~WindowSystem() = default;
+
+  // The program's reverse-domain identifier, given before any window is created (X11: the class
+  // part of WM_CLASS; the instance part is the executable's name).
+  virtual void SetApplicationId(const std::string& programId) = 0;
+
+  // A new, hidden, top-level window with the given client size. Its messages go to sink.
+  virtual std::unique_ptr<Window> CreateWindow(MessageSink& sink, int clientWidth, int clientHeight) = 0;
+
+  // The effective DPI and the work area (the monitor's rectangle less docked bars) of the monitor
+  // nearest to a rectangle in screen coordinates.
+  virtual int DpiForRect(const TRect& screenRect) = 0;
+  virtual TRect WorkAreaForRect(const TRect& screenRect) = 0;
+
+  virtual ShowCommand StartupShowCommand() = 0;
+
+  // A modal box with one button; returns when the user dismisses it.
+  virtual void ShowMessageBox(const std::string& title, const std::string& text) = 0;
+
+  // Blocks until the next event, turns it into messages and dispatches them to the windows'
+  // sinks; an exception thrown by a sink passes through. A request to end the process (SIGTERM,
+  // SIGHUP, SIGINT) reaches each window as WM_ENDSESSION with WParam 1. Returns false once the
+  // session is over (the connection to the display is gone).
+  virtual bool WaitAndDispatch() = 0;
+};
+
+// The window system of this machine; throws ENoDisplay when there is none to talk to.
+std::unique_ptr<WindowSystem> OpenNativeWindowSystem();
+
+}  // namespace ui::platform
