@@ -1,0 +1,91 @@
+#include "ui/jpeg/JpegCodec.h"
+
+#include <jerror.h>
+
+#include <new>
+
+#include "ui/graphics/Bitmap.h"
+#include "ui/jpeg/JpegErrorTrap.h"
+#include "ui/jpeg/JpegMemorySource.h"
+
+namespace ui::jpeg {
+namespace {
+
+// The most output rows the library ever asks for in one call is its max vertical sampling factor.
+constexpr int kMaxRowsPerCall = 16;
+
+// Kept out of the setjmp frame: TBitmap may throw std::bad_alloc, which must not cross it.
+bool SizeBitmap(TBitmap* bitmap, int width, int height) noexcept {
+  try {
+    bitmap->SetSize(width, height);
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+// Every local here is plain data with no destructor, because longjmp skips destructors.
+int ReadHeader(const uint8_t* data, std::size_t size, HeaderInfo* info) noexcept {
+  jpeg_decompress_struct cinfo{};
+  ErrorTrap trap;
+  MemorySource source;
+  cinfo.err = InstallErrorTrap(&trap);
+  if (setjmp(trap.jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    return trap.manager.msg_code;
+  }
+  jpeg_create_decompress(&cinfo);
+  UseMemorySource(&cinfo, &source, data, size);
+  jpeg_read_header(&cinfo, TRUE);
+  info->Width = static_cast<int>(cinfo.image_width);
+  info->Height = static_cast<int>(cinfo.image_height);
+  info->Grayscale = cinfo.jpeg_color_space == JCS_GRAYSCALE;
+  info->MultipleScans = jpeg_has_multiple_scans(&cinfo) != 0;
+  jpeg_destroy_decompress(&cinfo);
+  return 0;
+}
+
+int DecodeToBitmap(const uint8_t* data, std::size_t size, const DecodeOptions* options, TBitmap* bitmap) noexcept {
+  jpeg_decompress_struct cinfo{};
+  ErrorTrap trap;
+  MemorySource source;
+  JSAMPROW rows[kMaxRowsPerCall];
+  cinfo.err = InstallErrorTrap(&trap);
+  if (setjmp(trap.jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    return trap.manager.msg_code;
+  }
+  jpeg_create_decompress(&cinfo);
+  UseMemorySource(&cinfo, &source, data, size);
+  jpeg_read_header(&cinfo, TRUE);
+
+  cinfo.scale_num = 1;
+  cinfo.scale_denom = options->ScaleDenominator;
+  // The bitmap stores blue, green, red; the library's extended colour space writes that order
+  // itself, so the rows need no reordering pass afterwards.
+  cinfo.out_color_space = JCS_EXT_BGR;
+  cinfo.dct_method = options->DctMethod;
+  cinfo.do_fancy_upsampling = options->FancyUpsampling ? TRUE : FALSE;
+  cinfo.do_block_smoothing = options->BlockSmoothing ? TRUE : FALSE;
+  cinfo.quantize_colors = FALSE;
+  cinfo.buffered_image = FALSE;
+  jpeg_start_decompress(&cinfo);
+
+  if (!SizeBitmap(bitmap, static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height)))
+    ERREXIT1(&cinfo, JERR_OUT_OF_MEMORY, 0);
+  const JDIMENSION rowsPerCall =
+      cinfo.rec_outbuf_height < kMaxRowsPerCall ? static_cast<JDIMENSION>(cinfo.rec_outbuf_height) : kMaxRowsPerCall;
+  while (cinfo.output_scanline < cinfo.output_height) {
+    const JDIMENSION left = cinfo.output_height - cinfo.output_scanline;
+    const JDIMENSION count = left < rowsPerCall ? left : rowsPerCall;
+    for (JDIMENSION i = 0; i < count; ++i) rows[i] = bitmap->ScanLine(static_cast<int>(cinfo.output_scanline + i));
+    jpeg_read_scanlines(&cinfo, rows, count);
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  return 0;
+}
+
+}  // namespace ui::jpeg
