@@ -45,7 +45,9 @@ std::span<const uint8_t> BinaryBytes(const TLayoutValue& value) {
 class TLayoutWriter {
  public:
   std::vector<uint8_t> Finish(const TLayoutObject& root) {
-    out_.insert(out_.end(), kSignature.begin(), kSignature.end());
+    // Assigned rather than inserted into the empty vector: g++ 12 at -O2 warns falsely about the
+    // latter (stringop-overflow).
+    out_.assign(kSignature.begin(), kSignature.end());
     WriteObject(root, 1);
     return std::move(out_);
   }
