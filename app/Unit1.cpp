@@ -1,0 +1,31 @@
+#include "app/Unit1.h"
+
+#include "app/Unit1Layout.h"
+
+TForm1* Form1 = nullptr;
+
+TForm1::TForm1(ui::TComponent* AOwner) : ui::TForm(AOwner) {
+  PublishField("img1", img1);
+  ReadLayout(Unit1Layout);
+}
+
+void TImage::WndProc(ui::TMessage& Message) {
+  if (Message.Msg != ui::WM_MOUSEWHEEL) {
+    inherited::WndProc(Message);
+    return;
+  }
+  const ui::TPoint MousePos{ui::LoWord(static_cast<uint32_t>(Message.LParam)),
+                            ui::HiWord(static_cast<uint32_t>(Message.LParam))};
+  bool Handled = false;
+  const auto delta = static_cast<int16_t>(ui::HiWord(Message.WParam));
+  const ui::TShiftState Shift = ui::KeysToShiftState(ui::LoWord(Message.WParam));
+  if (delta >= 0) {
+    Form1->SetCaption("上滚轮");
+    if (FMouseWheelUp) FMouseWheelUp(this, Shift, MousePos, Handled);
+  } else {
+    Form1->SetCaption("下滚轮");
+    if (FMouseWheelDown) FMouseWheelDown(this, Shift, MousePos, Handled);
+  }
+  if (Handled) return;
+  inherited::WndProc(Message);
+}

@@ -1,0 +1,111 @@
+#include "ui/platform/headless/HeadlessDisplay.h"
+
+#include <algorithm>
+
+namespace ui::platform::headless {
+
+HeadlessWindow::HeadlessWindow(HeadlessDisplay& display, MessageSink& sink, int clientWidth, int clientHeight)
+    : display_(display), sink_(sink), width_(clientWidth), height_(clientHeight) {
+  const FrameExtents& frame = display_.config_.Frame;
+  origin_ = {display_.config_.NewWindowAt.X + frame.Left, display_.config_.NewWindowAt.Y + frame.Top};
+  pixels_.assign(static_cast<std::size_t>(width_) * height_, 0);
+  display_.windows_.push_back(this);
+}
+
+HeadlessWindow::~HeadlessWindow() {
+  std::erase(display_.windows_, this);
+  std::erase_if(display_.queue_, [this](const auto& entry) { return entry.window == this; });
+}
+
+void HeadlessWindow::SetTitle(const std::string& utf8) {
+  title_ = utf8;
+  ++titleChanges_;
+}
+
+void HeadlessWindow::SetClientSize(int width, int height) {
+  width_ = width;
+  height_ = height;
+  pixels_.assign(static_cast<std::size_t>(width_) * height_, 0);
+  invalid_ = ClientRect();
+}
+
+FrameExtents HeadlessWindow::Frame() { return display_.config_.Frame; }
+
+TRect HeadlessWindow::FrameBounds() {
+  const FrameExtents& f = display_.config_.Frame;
+  return {origin_.X - f.Left, origin_.Y - f.Top, origin_.X + width_ + f.Right, origin_.Y + height_ + f.Bottom};
+}
+
+void HeadlessWindow::MoveFrameTo(int left, int top) {
+  origin_ = {left + display_.config_.Frame.Left, top + display_.config_.Frame.Top};
+}
+
+TPoint HeadlessWindow::ScreenToClient(TPoint screen) { return {screen.X - origin_.X, screen.Y - origin_.Y}; }
+
+void HeadlessWindow::Show(ShowCommand command) {
+  visible_ = true;
+  shownWith_ = command;
+  invalid_ = ClientRect();
+}
+
+void HeadlessWindow::Invalidate(const TRect& clientRect) {
+  invalid_ = invalid_.Union(clientRect.Intersect(ClientRect()));
+}
+
+Surface HeadlessWindow::BeginPaint(TRect& updateRect) {
+  updateRect = invalid_;
+  painting_ = invalid_;
+  invalid_ = {};
+  return {pixels_.data(), width_, height_, width_};
+}
+
+void HeadlessWindow::EndPaint() {
+  presented_ = painting_;
+  ++paints_;
+}
+
+void HeadlessWindow::ResizeByUser(int width, int height) {
+  SetClientSize(width, height);
+  TMessage size{WM_SIZE, 0, static_cast<int32_t>(MakeLong(static_cast<uint16_t>(width), static_cast<uint16_t>(height))), 0};
+  display_.Post(*this, size);
+}
+
+HeadlessDisplay::HeadlessDisplay(DisplayConfig config) : config_(config) {}
+
+std::unique_ptr<Window> HeadlessDisplay::CreateWindow(MessageSink& sink, int clientWidth, int clientHeight) {
+  return std::make_unique<HeadlessWindow>(*this, sink, clientWidth, clientHeight);
+}
+
+void HeadlessDisplay::ShowMessageBox(const std::string& title, const std::string& text) { boxes_.emplace_back(title, text); }
+
+bool HeadlessDisplay::WaitAndDispatch() {
+  if (!queue_.empty()) {
+    auto [window, message, lparamIsClientPoint] = queue_.front();
+    queue_.pop_front();
+    if (lparamIsClientPoint) {
+      const TPoint client = LParamToPoint(message.LParam);
+      message.LParam = PointToLParam({window->ClientOrigin().X + client.X, window->ClientOrigin().Y + client.Y});
+    }
+    window->Sink().Dispatch(message);
+    return true;
+  }
+  // Like a real window system, paint comes when nothing else is waiting.
+  const auto dirty = std::find_if(windows_.begin(), windows_.end(),
+                                  [](const HeadlessWindow* w) { return w->Visible() && w->NeedsPaint(); });
+  if (dirty == windows_.end()) return false;
+  TMessage paint{WM_PAINT, 0, 0, 0};
+  (*dirty)->Sink().Dispatch(paint);
+  return true;
+}
+
+void HeadlessDisplay::Wheel(int16_t delta, TPoint clientPoint, uint32_t msg) {
+  queue_.push_back({MainWindow(), WheelMessage(msg, delta, 0, clientPoint), true});
+}
+
+void HeadlessDisplay::ChangeDpi(int dpi) {
+  config_.Dpi = dpi;
+  for (HeadlessWindow* window : windows_)
+    Post(*window, {WM_DPICHANGED, MakeLong(static_cast<uint16_t>(dpi), static_cast<uint16_t>(dpi)), 0, 0});
+}
+
+}  // namespace ui::platform::headless
