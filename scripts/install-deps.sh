@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs, on Debian 12 as root, what building, running and testing WheelView need and the
+# machine lacks. Installs nothing when everything is there.
+set -euo pipefail
+
+packages=(
+  # build
+  g++ cmake ninja-build pkg-config
+  libx11-dev libxext-dev libxrandr-dev libxft-dev libjpeg62-turbo-dev libpng-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # a display without a screen, a window manager, and the tools the tests drive it with
+  xvfb openbox xdotool x11-utils x11-xserver-utils imagemagick fonts-dejavu-core python3
+  # validators of the installed desktop files
+  desktop-file-utils appstream libxml2-utils
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "install-deps: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi

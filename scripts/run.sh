@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs WheelView. With no display it runs it under Xvfb,
+# turns the wheel once over it, saves a screenshot and prints the window's title.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${BUILD_DIR:-$root/build}"
+"$root/scripts/install-deps.sh"
+BUILD_DIR="$build" "$root/scripts/build.sh"
+program="$build/app/wheelview"
+
+if [[ -n "${DISPLAY:-}" ]]; then
+  exec "$program"
+fi
+
+shot="${SCREENSHOT:-$root/wheelview-screenshot.png}"
+displayfile="$(mktemp)"
+Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1920x1080x24 3>"$displayfile" 2>/dev/null &
+xvfb=$!
+trap 'kill "$program_pid" "$xvfb" 2>/dev/null || true; rm -f "$displayfile"' EXIT
+for _ in $(seq 100); do [[ -s "$displayfile" ]] && break; sleep 0.05; done
+export DISPLAY=":$(cat "$displayfile")"
+
+"$program" &
+program_pid=$!
+window=""
+for _ in $(seq 100); do
+  window="$(xdotool search --sync --limit 1 --pid "$program_pid" 2>/dev/null | head -n1 || true)"
+  [[ -n "$window" ]] && break
+  sleep 0.05
+done
+[[ -n "$window" ]] || { echo "run: the window did not appear" >&2; exit 1; }
+echo "title at start:        $(xdotool getwindowname "$window")"
+xdotool mousemove --window "$window" 200 200 click 4
+sleep 0.3
+echo "title after wheel up:  $(xdotool getwindowname "$window")"
+import -window root "$shot"
+echo "screenshot:            $shot"
+kill -TERM "$program_pid"
+wait "$program_pid" && echo "exit code:             0"

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test: the unit tests, the
+# end-to-end tests in Xvfb and the install check; then the unit tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the benchmark once, briefly.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${BUILD_DIR:-$root/build}"
+"$root/scripts/install-deps.sh"
+
+echo "== build and test"
+BUILD_DIR="$build" "$root/scripts/build.sh"
+(cd "$build" && ctest --output-on-failure --timeout 300)
+
+echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+BUILD_DIR="$build-sanitize" BUILD_TARGET=unit_tests "$root/scripts/build.sh" \
+  -DWHEELVIEW_SANITIZE=ON -DWHEELVIEW_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 "$build-sanitize/tests/unit/unit_tests" --gtest_brief=1
+
+echo "== benchmark, once"
+"$root/bench/run.sh" "$build" --benchmark_repetitions=1
