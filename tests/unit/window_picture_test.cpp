@@ -1,0 +1,217 @@
+// The picture in the window: loaded from the stored layout at start-up, decoded at the first
+// paint only, stretched over the whole client area at every size, and the faults of its stored
+// value at start-up and at the first paint.
+#include <gtest/gtest.h>
+#include <cstdio>  // jpeglib.h needs FILE
+#include <jerror.h>
+#include <jpeglib.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "ProgramHarness.h"
+#include "ui/classes/LayoutData.h"
+#include "ui/jpeg/JPEGImage.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes PictureFile() {
+  std::ifstream in(std::string(WHEELVIEW_SOURCE_DIR) + "/assets/picture.jpg", std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+ui::TJPEGImage& JpegOf(TImage& image) {
+  auto* jpeg = dynamic_cast<ui::TJPEGImage*>(image.Picture().Graphic());
+  if (!jpeg) throw std::runtime_error("the picture holds no JPEG graphic");
+  return *jpeg;
+}
+
+// The colour of a decoded picture pixel as the surface holds it.
+uint32_t DecodedPixel(const ui::TBitmap& bitmap, int x, int y) {
+  const uint8_t* p = bitmap.ScanLine(y) + 3 * x;
+  return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+}
+
+void ExpectNearestNeighbourMapping(harness::HeadlessWindow& window, const ui::TBitmap& picture) {
+  const ui::TRect client = window.ClientRect();
+  int mismatches = 0;
+  for (int y = 0; y < client.Height(); ++y)
+    for (int x = 0; x < client.Width(); ++x) {
+      const int sx = static_cast<int>(int64_t(x) * picture.Width() / client.Width());
+      const int sy = static_cast<int>(int64_t(y) * picture.Height() / client.Height());
+      if (window.Pixel(x, y) != DecodedPixel(picture, sx, sy)) ++mismatches;
+    }
+  EXPECT_EQ(mismatches, 0) << "at " << client.Width() << " x " << client.Height();
+}
+
+TEST(WindowPicture, IsLoadedAtStartUpAndDecodedOnceAtTheFirstPaint) {
+  harness::HeadlessProgram program;
+  ui::TJPEGImage& jpeg = JpegOf(*Form1->img1);
+  EXPECT_EQ(Form1->img1->Picture().Width(), 1920);
+  EXPECT_EQ(Form1->img1->Picture().Height(), 1200);
+  EXPECT_FALSE(jpeg.HasDecodedBitmap());
+
+  program.Run();
+  ASSERT_TRUE(jpeg.HasDecodedBitmap());
+  const ui::TBitmap* decoded = jpeg.DecodedBitmap();
+  EXPECT_EQ(decoded->Width(), 1920);
+  EXPECT_EQ(decoded->Height(), 1200);
+  ExpectNearestNeighbourMapping(program.MainWindow(), *decoded);
+
+  // Every later size is stretched from the same decoded bitmap, edge to edge.
+  for (auto [w, h] : {std::pair{1920, 1200}, std::pair{1800, 200}, std::pair{37, 900}, std::pair{1, 1},
+                      std::pair{3000, 1900}}) {
+    program.MainWindow().ResizeByUser(w, h);
+    program.Run();
+    EXPECT_EQ(Form1->img1->BoundsRect(), (ui::TRect{0, 0, w, h}));
+    EXPECT_EQ(program.MainWindow().LastPresented(), program.MainWindow().ClientRect());
+    EXPECT_EQ(jpeg.DecodedBitmap(), decoded);
+    ExpectNearestNeighbourMapping(program.MainWindow(), *decoded);
+  }
+  EXPECT_TRUE(program.Display().MessageBoxes().empty());
+}
+
+TEST(WindowPicture, TheRedCrossIsAtTheCentreOfTheWindow) {
+  harness::HeadlessProgram program;
+  program.Run();
+  const auto& window = program.MainWindow();
+  const auto red = [](uint32_t pixel) { return (pixel >> 16 & 0xFF) > 160 && (pixel >> 8 & 0xFF) < 90 && (pixel & 0xFF) < 90; };
+  const auto blue = [](uint32_t pixel) { return (pixel & 0xFF) > (pixel >> 16 & 0xFF) + 40; };
+  EXPECT_TRUE(red(window.Pixel(474, 293)));   // the centre of 948 x 587
+  EXPECT_TRUE(red(window.Pixel(474, 40)));    // on the vertical line
+  EXPECT_TRUE(red(window.Pixel(40, 293)));    // on the horizontal line
+  EXPECT_TRUE(blue(window.Pixel(200, 100)));  // the rest is blue
+  EXPECT_TRUE(blue(window.Pixel(900, 550)));
+}
+
+// A window like the program's whose stored layout the test writes.
+struct TLayoutForm : ui::TForm {
+  static inline Bytes layout;
+  ui::TImage* img1 = nullptr;
+  explicit TLayoutForm(ui::TComponent* owner) : ui::TForm(owner) {
+    PublishField("img1", img1);
+    ReadLayout(layout);
+  }
+};
+TLayoutForm* gLayoutForm = nullptr;
+
+ui::TLayoutProperty Property(const std::string& name, ui::TLayoutValue::Kind kind, const std::string& text) {
+  ui::TLayoutProperty p{name, {}};
+  p.Value.Type = kind;
+  p.Value.Text = text;
+  if (kind == ui::TLayoutValue::Kind::Boolean) p.Value.Boolean = text == "True";
+  if (kind == ui::TLayoutValue::Kind::Integer) p.Value.Integer = std::stoll(text);
+  return p;
+}
+
+// The stored picture value with any tag and byte count in front of the given bytes.
+Bytes PictureValue(const std::string& tag, int32_t count, const Bytes& bytes) {
+  Bytes value;
+  value.reserve(5 + tag.size() + bytes.size());
+  value.push_back(static_cast<uint8_t>(tag.size()));
+  for (char ch : tag) value.push_back(static_cast<uint8_t>(ch));
+  for (int i = 0; i < 4; ++i) value.push_back(static_cast<uint8_t>(static_cast<uint32_t>(count) >> (8 * i)));
+  value.insert(value.end(), bytes.begin(), bytes.end());
+  return value;
+}
+
+Bytes LayoutWithPicture(const Bytes& pictureValue, std::vector<ui::TLayoutProperty> extra = {}) {
+  using Kind = ui::TLayoutValue::Kind;
+  ui::TLayoutObject form{"Form1", "TLayoutForm",
+                         {Property("ClientWidth", Kind::Integer, "300"), Property("ClientHeight", Kind::Integer, "200")},
+                         {}};
+  ui::TLayoutObject image{"img1", "TImage", {Property("Align", Kind::Identifier, "alClient")}, {}};
+  ui::TLayoutProperty data{"Picture.Data", {}};
+  data.Value.Type = Kind::Binary;
+  data.Value.OwnedBytes = pictureValue;
+  image.Properties.push_back(data);
+  image.Properties.push_back(Property("Stretch", Kind::Boolean, "True"));
+  for (auto& p : extra) image.Properties.push_back(std::move(p));
+  form.Children.push_back(image);
+  return ui::EncodeLayout(form);
+}
+
+std::string StartUpError(const Bytes& layout) {
+  harness::HeadlessApplication app;
+  TLayoutForm::layout = layout;
+  try {
+    app.App().CreateForm(gLayoutForm);
+  } catch (const ui::EReadError& e) {
+    EXPECT_EQ(gLayoutForm, nullptr);
+    EXPECT_EQ(app.App().MainForm(), nullptr);
+    return e.what();
+  }
+  return "";
+}
+
+TEST(WindowPicture, FaultsInTheStoredValueFailStartUp) {
+  const Bytes jpeg = PictureFile();
+  Bytes noStartMarker = jpeg;
+  noStartMarker[1] = 0x00;
+  using Kind = ui::TLayoutValue::Kind;
+  struct Case {
+    const char* name;
+    Bytes layout;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"count past the bytes", LayoutWithPicture(PictureValue("TJPEGImage", int32_t(jpeg.size()) + 1, jpeg)),
+       "Error reading img1.Picture.Data: "},
+      {"negative count", LayoutWithPicture(PictureValue("TJPEGImage", -1, jpeg)), "Error reading img1.Picture.Data: "},
+      {"no start-of-image marker", LayoutWithPicture(PictureValue("TJPEGImage", int32_t(jpeg.size()), noStartMarker)),
+       "Error reading img1.Picture.Data: JPEG error #"},
+      {"unknown property", LayoutWithPicture(PictureValue("TJPEGImage", 0, {}), {Property("Colour", Kind::Integer, "1")}),
+       "Error reading img1.Colour: Property Colour does not exist"},
+      {"bad value", LayoutWithPicture(PictureValue("TJPEGImage", 0, {}), {Property("Align", Kind::Identifier, "alMiddle")}),
+       "Error reading img1.Align: Invalid property value"},
+      {"wrong kind of value", LayoutWithPicture(PictureValue("TJPEGImage", 0, {}), {Property("Stretch", Kind::Integer, "1")}),
+       "Error reading img1.Stretch: Invalid property value"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(StartUpError(c.layout).rfind(c.expected, 0), 0u) << c.name << ": " << StartUpError(c.layout);
+
+  ui::TLayoutObject unknownClass{"Form1", "TLayoutForm", {}, {ui::TLayoutObject{"img1", "TPicturePanel", {}, {}}}};
+  EXPECT_EQ(StartUpError(ui::EncodeLayout(unknownClass)), "Error reading img1: Class TPicturePanel not found");
+  EXPECT_NE(StartUpError(Bytes{'W', 'V', 'L'}), "");  // not a layout at all
+}
+
+TEST(WindowPicture, ATagInAnotherLetterCaseLeavesThePictureEmpty) {
+  harness::HeadlessApplication app;
+  TLayoutForm::layout = LayoutWithPicture(PictureValue("TJpegImage", int32_t(PictureFile().size()), PictureFile()));
+  app.App().CreateForm(gLayoutForm);
+  EXPECT_EQ(gLayoutForm->img1->Picture().Graphic(), nullptr);
+  app.App().Run();
+  EXPECT_TRUE(app.Display().MessageBoxes().empty());
+  EXPECT_EQ(app.MainWindow().Pixel(150, 100), 0xF0F0F0u);  // only the window's background
+}
+
+TEST(WindowPicture, AnEmptyPictureFailsOnceAtTheFirstPaint) {
+  harness::HeadlessApplication app;
+  TLayoutForm::layout = LayoutWithPicture(PictureValue("TJPEGImage", 0, {}));
+  app.App().CreateForm(gLayoutForm);
+  EXPECT_EQ(gLayoutForm->img1->Picture().Width(), 0);
+  EXPECT_EQ(gLayoutForm->img1->Picture().Height(), 0);
+  app.App().Run();
+  app.MainWindow().ResizeByUser(400, 300);  // later paints draw nothing and report nothing
+  app.App().Run();
+  ASSERT_EQ(app.Display().MessageBoxes().size(), 1u);
+  EXPECT_EQ(app.Display().MessageBoxes()[0].second, "JPEG error #" + std::to_string(JERR_INPUT_EMPTY));
+  EXPECT_GE(app.MainWindow().PaintCount(), 2);
+  EXPECT_EQ(app.MainWindow().Pixel(399, 299), 0xF0F0F0u);
+}
+
+TEST(WindowPicture, EntropyDataCutShortDecodesAsFarAsItGoes) {
+  Bytes jpeg = PictureFile();
+  jpeg.resize(jpeg.size() / 2);
+  harness::HeadlessApplication app;
+  TLayoutForm::layout = LayoutWithPicture(PictureValue("TJPEGImage", int32_t(jpeg.size()), jpeg));
+  app.App().CreateForm(gLayoutForm);
+  app.App().Run();
+  EXPECT_TRUE(app.Display().MessageBoxes().empty());
+  auto& picture = dynamic_cast<ui::TJPEGImage&>(*gLayoutForm->img1->Picture().Graphic());
+  ASSERT_TRUE(picture.HasDecodedBitmap());
+  EXPECT_EQ(picture.DecodedBitmap()->Height(), 1200);
+}
+
+}  // namespace
