@@ -55,6 +55,18 @@ TEST(StretchBitmap, SameSizeCopiesEveryPixel) {
   }
 }
 
+// At the source's width the columns map 1:1; clipped on both sides, rows taller than the source.
+TEST(StretchBitmap, SameWidthCopiesTheClippedColumns) {
+  const TBitmap source = MakeLabelledBitmap(37, 3);
+  TestSurface target(40, 6);
+  StretchBitmap(source, target.surface, {2, 0, 39, 6}, {7, 1, 36, 6});
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 40; ++x) {
+      const bool painted = x >= 7 && x < 36 && y >= 1;
+      ASSERT_EQ(target.At(x, y), painted ? SourcePixel(source, x - 2, y / 2) : kUntouched) << x << "," << y;
+    }
+}
+
 struct MappingCase {
   int sourceWidth, sourceHeight;
   int destWidth, destHeight;

@@ -1,0 +1,67 @@
+// Runs the benchmarks, then sets each one beside its floor and says whether the goal is met.
+// The goals are reported, not enforced: a shared machine's timings are too noisy to fail on.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Keeps the CPU time of every run by benchmark name, to compare medians afterwards. CPU time, not
+// wall time: everything measured is single-threaded and CPU-bound (page faults included), and on a
+// shared machine the wall clock mostly measures the neighbours.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      const double ms = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
+      if (run.run_type == Run::RT_Iteration) times_[run.run_name.function_name].push_back(ms);
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") medians_[run.run_name.function_name] = ms;
+    }
+  }
+
+  // Median in milliseconds, or a negative value when the benchmark did not run.
+  double MedianMs(const std::string& name) const {
+    if (auto median = medians_.find(name); median != medians_.end()) return median->second;
+    auto it = times_.find(name);
+    if (it == times_.end()) return -1;
+    std::vector<double> v = it->second;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  }
+
+ private:
+  std::map<std::string, std::vector<double>> times_;  // single runs
+  std::map<std::string, double> medians_;             // the library's own, when it repeated
+};
+
+void PrintRatio(const RatioReporter& reporter, const char* what, const std::string& measured, const std::string& floor,
+                double goal) {
+  const double ours = reporter.MedianMs(measured), base = reporter.MedianMs(floor);
+  if (ours < 0 || base <= 0) return;
+  const double ratio = ours / base;
+  std::printf("%-22s %9.3f ms vs %-18s %9.3f ms  ratio %5.2f  (goal <= %.1f: %s)\n", what, ours, floor.c_str(), base,
+              ratio, goal, ratio <= goal ? "met" : "MISSED");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  std::printf("\nSummary (medians)\n");
+  PrintRatio(reporter, "decode", "Decode/TJPEGImage", "Decode/Direct", 1.1);
+  PrintRatio(reporter, "stretch 948x587", "Stretch/948x587", "Memcpy/948x587", 3.0);
+  PrintRatio(reporter, "stretch 1920x1200", "Stretch/1920x1200", "Memcpy/1920x1200", 2.0);
+  PrintRatio(reporter, "stretch 3840x2400", "Stretch/3840x2400", "Memcpy/3840x2400", 2.0);
+  return 0;
+}

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Runs the built benchmark once, briefly, and prints its summary of ratios. Builds nothing.
+#   bench/run.sh [BUILD_DIR] [extra benchmark flags...]
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+build="${1:-$here/../build}"
+shift || true
+binary="$build/bench/wheelview_bench"
+if [[ ! -x "$binary" ]]; then
+  echo "run.sh: no benchmark at $binary; build the wheelview_bench target first" >&2
+  exit 1
+fi
+exec "$binary" --benchmark_min_time=0.05 --benchmark_repetitions=3 "$@"
