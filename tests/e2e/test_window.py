@@ -1,0 +1,58 @@
+"""The main window: its title, its client size at each DPI, and its place on the work area."""
+
+import unittest
+
+import xharness as xh
+
+
+class WindowWithoutWindowManager(unittest.TestCase):
+    # (DPI or None for no Xft.dpi, screen, _NET_WORKAREA or None for none)
+    CASES = [
+        (None, (1920, 1080), None),
+        (96, (1920, 1080), (0, 40, 1920, 1040)),
+        # Odd leftovers on both axes: the half pixel goes right and down.
+        (120, (1920, 1080), (101, 0, 1700, 1079)),
+        (192, (3840, 2160), (0, 0, 3840, 2160)),
+    ]
+
+    def test_title_size_and_centre(self):
+        for dpi, screen, workarea in self.CASES:
+            with self.subTest(dpi=dpi, screen=screen, workarea=workarea):
+                with xh.XSession(screen=screen, dpi=dpi, workarea=workarea) as session:
+                    program = session.launch()
+                    geometry = program.wait_viewable()
+                    width, height = xh.client_size_at(dpi or 96)
+                    print(f"\nclient area at {dpi or 'default'} DPI: {geometry.width} x {geometry.height}")
+                    self.assertEqual((geometry.width, geometry.height), (width, height))
+                    area_x, area_y, area_w, area_h = workarea or (0, 0, *screen)
+                    self.assertEqual((geometry.x, geometry.y),
+                                     (area_x + (area_w - width) // 2, area_y + (area_h - height) // 2))
+                    self.assertEqual(program.title(), b"Form1")
+                    self.assertIsNone(program.process.poll(), "the program ended on its own")
+
+
+class WindowUnderOpenbox(unittest.TestCase):
+    def test_frame_centred_on_work_area(self):
+        # Openbox owns _NET_WORKAREA; its margins give a work area that does not start at 0, 0.
+        for dpi in (96, 120):
+            with self.subTest(dpi=dpi):
+                with xh.XSession(window_manager=True, dpi=dpi, margins=(40, 0, 100, 30)) as session:
+                    area_x, area_y, area_w, area_h = session.workarea()
+                    self.assertEqual((area_x, area_y, area_w, area_h), (100, 40, 1790, 1040))
+                    program = session.launch()
+                    client = program.wait_viewable()
+                    self.assertEqual((client.width, client.height), xh.client_size_at(dpi))
+                    extents = xh.wait_until(program.frame_extents, "_NET_FRAME_EXTENTS on the client")
+                    left, right, top, bottom = extents
+                    self.assertGreater(top, 0, "openbox should draw a title bar")
+                    frame_w, frame_h = client.width + left + right, client.height + top + bottom
+                    frame_x, frame_y = client.x - left, client.y - top
+                    # Exact: the program asks for the extents before it maps, so nothing needs a pixel of slack.
+                    self.assertEqual((frame_x, frame_y),
+                                     (area_x + (area_w - frame_w) // 2, area_y + (area_h - frame_h) // 2),
+                                     f"frame {frame_w}x{frame_h} with extents {extents}, client {client}")
+                    self.assertEqual(program.title(), b"Form1")
+
+
+if __name__ == "__main__":
+    unittest.main()

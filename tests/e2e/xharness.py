@@ -1,0 +1,368 @@
+"""A private X session for the end-to-end tests: Xvfb, optionally openbox, and the program.
+
+Everything here drives and reads the real thing through ordinary X tools (xdotool, xprop,
+xwininfo, xrdb, xwd). Every wait polls with short sleeps up to a deadline, and every process
+started here is ended on cleanup, also when a test fails.
+"""
+
+import os
+import re
+import select
+import shutil
+import signal
+import struct
+import subprocess
+import tempfile
+import time
+
+# Generous for a loaded 2-core machine; a passing run never waits this long.
+DEADLINE = 15.0
+POLL = 0.01
+
+PROGRAM_ID = "org.wheelview.WheelView"
+TITLE = "Form1"
+CLIENT_96 = (948, 587)
+PICTURE_SIZE = (1920, 1200)
+
+
+def program_path():
+    path = os.environ.get("WHEELVIEW")
+    if not path:
+        raise RuntimeError("set WHEELVIEW to the wheelview executable")
+    return path
+
+
+def helper_path(name):
+    """A helper executable built next to the tests (WHEELVIEW_E2E_HELPERS is its folder)."""
+    folder = os.environ.get("WHEELVIEW_E2E_HELPERS")
+    if not folder:
+        raise RuntimeError("set WHEELVIEW_E2E_HELPERS to the folder of the e2e helper executables")
+    return os.path.join(folder, name)
+
+
+def mul_div(value, numerator, denominator):
+    """MulDiv as the program scales with it: the exact quotient, halves rounded away from zero."""
+    product = value * numerator
+    quotient, remainder = divmod(abs(product), denominator)
+    if 2 * remainder >= denominator:
+        quotient += 1
+    return quotient if product >= 0 else -quotient
+
+
+def client_size_at(dpi):
+    return mul_div(CLIENT_96[0], dpi, 96), mul_div(CLIENT_96[1], dpi, 96)
+
+
+def wait_until(probe, what, deadline=DEADLINE):
+    """Polls probe() until it returns something truthy; fails with what and the last value otherwise."""
+    end = time.monotonic() + deadline
+    last = None
+    while True:
+        last = probe()
+        if last:
+            return last
+        if time.monotonic() > end:
+            raise AssertionError(f"timed out after {deadline:.0f} s waiting for {what}; last value: {last!r}")
+        time.sleep(POLL)
+
+
+class Geometry:
+    def __init__(self, x, y, width, height, viewable):
+        self.x, self.y, self.width, self.height, self.viewable = x, y, width, height, viewable
+
+    def __repr__(self):
+        return f"Geometry(x={self.x}, y={self.y}, {self.width}x{self.height}, viewable={self.viewable})"
+
+
+class Image:
+    """A screenshot as packed 8-bit RGB rows."""
+
+    def __init__(self, width, height, rgb):
+        self.width, self.height, self.rgb = width, height, rgb
+
+    def pixel(self, x, y):
+        offset = (y * self.width + x) * 3
+        return tuple(self.rgb[offset:offset + 3])
+
+    def row(self, y):
+        start = y * self.width * 3
+        return self.rgb[start:start + self.width * 3]
+
+
+def parse_xwd(data):
+    """Decodes xwd's output for a 24/32-bit TrueColor window into an Image."""
+    fields = struct.unpack(">25I", data[:100])
+    (header_size, _version, _format, _depth, width, height, _xoffset, byte_order, _unit, _bit_order, _pad,
+     bits_per_pixel, bytes_per_line, _visual_class, red_mask, green_mask, blue_mask, _bits_per_rgb,
+     _map_entries, ncolors) = fields[:20]
+    if bits_per_pixel != 32:
+        raise ValueError(f"xwd image with {bits_per_pixel} bits per pixel; the tests expect a 24-bit screen")
+    start = header_size + ncolors * 12
+    pixels = data[start:start + bytes_per_line * height]
+    if len(pixels) < bytes_per_line * height:
+        raise ValueError("truncated xwd image")
+    word = "<I" if byte_order == 0 else ">I"
+    shifts = [(mask & -mask).bit_length() - 1 for mask in (red_mask, green_mask, blue_mask)]
+    if any(mask >> shift != 0xFF for mask, shift in zip((red_mask, green_mask, blue_mask), shifts)):
+        raise ValueError(f"unexpected masks {red_mask:#x} {green_mask:#x} {blue_mask:#x}")
+    rgb = bytearray(width * height * 3)
+    # Pick the bytes straight out of each row: for the usual 0xFF0000/0xFF00/0xFF masks in
+    # little-endian order, red is byte 2, green byte 1, blue byte 0 of every word.
+    order = [(shift // 8) if word == "<I" else 3 - shift // 8 for shift in shifts]
+    for y in range(height):
+        row = pixels[y * bytes_per_line:y * bytes_per_line + width * 4]
+        out = y * width * 3
+        for channel, index in enumerate(order):
+            rgb[out + channel:out + width * 3:3] = row[index::4]
+    return Image(width, height, bytes(rgb))
+
+
+def read_ppm(data):
+    """Reads a binary PPM (P6, maxval 255) into an Image."""
+    match = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", data)
+    if not match:
+        raise ValueError("not an 8-bit P6 PPM")
+    width, height = int(match.group(1)), int(match.group(2))
+    rgb = data[match.end():match.end() + width * height * 3]
+    if len(rgb) != width * height * 3:
+        raise ValueError("truncated PPM")
+    return Image(width, height, rgb)
+
+
+class XSession:
+    """One Xvfb (and optionally openbox) with its own display number, HOME and resources."""
+
+    def __init__(self, screen=(1920, 1080), window_manager=False, dpi=None, workarea=None, margins=None):
+        self.screen = screen
+        self.processes = []
+        self.home = tempfile.mkdtemp(prefix="wheelview-e2e-")
+        self.xvfb = None
+        self.display = None
+        try:
+            self._start_xvfb()
+            if dpi is not None:
+                self.set_dpi(dpi)
+            if window_manager:
+                self._start_openbox(margins)
+            if workarea is not None:
+                self.set_workarea(*workarea)
+        except BaseException:
+            self.close()
+            raise
+
+    # -- processes ----------------------------------------------------------------------------
+
+    def env(self, **extra):
+        env = dict(os.environ)
+        env.update(DISPLAY=self.display, HOME=self.home, LC_ALL="C.UTF-8", LANG="C.UTF-8")
+        env.pop("XAUTHORITY", None)
+        env.update(extra)
+        return env
+
+    def _start_xvfb(self):
+        read_end, write_end = os.pipe()
+        try:
+            width, height = self.screen
+            self.xvfb = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_end), "-noreset", "-nolisten", "tcp",
+                 "-screen", "0", f"{width}x{height}x24"],
+                pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL, start_new_session=True)
+            self.processes.append(self.xvfb)
+            os.close(write_end)
+            write_end = -1
+            number = b""
+            end = time.monotonic() + DEADLINE
+            while not number.endswith(b"\n"):
+                remaining = end - time.monotonic()
+                if remaining <= 0 or not select.select([read_end], [], [], remaining)[0]:
+                    raise RuntimeError("Xvfb did not report its display number")
+                chunk = os.read(read_end, 64)
+                if not chunk:
+                    raise RuntimeError(f"Xvfb exited with {self.xvfb.wait()} before reporting a display")
+                number += chunk
+            self.display = ":" + number.decode().strip()
+        finally:
+            os.close(read_end)
+            if write_end >= 0:
+                os.close(write_end)
+
+    def _start_openbox(self, margins=None):
+        """Starts openbox; margins (top, bottom, left, right) shrink the work area it publishes."""
+        # Our own copy of the default configuration, so that the user's never applies.
+        config = os.path.join(self.home, "rc.xml")
+        with open("/etc/xdg/openbox/rc.xml") as default:
+            text = default.read()
+        if margins is not None:
+            top, bottom, left, right = margins
+            text, count = re.subn(r"<margins>.*?</margins>",
+                                  f"<margins><top>{top}</top><bottom>{bottom}</bottom>"
+                                  f"<left>{left}</left><right>{right}</right></margins>", text, flags=re.DOTALL)
+            if count != 1:
+                raise RuntimeError("openbox's default rc.xml has no <margins> block to change")
+        with open(config, "w") as out:
+            out.write(text)
+        process = subprocess.Popen(["openbox", "--sm-disable", "--config-file", config], env=self.env(),
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL, start_new_session=True)
+        self.processes.append(process)
+        wait_until(lambda: "window id #" in self.xprop_root("_NET_SUPPORTING_WM_CHECK"),
+                   "openbox to announce itself on the root window")
+        # Openbox publishes its work area a moment later; the program reads it at start-up.
+        wait_until(self.workarea, "openbox to publish _NET_WORKAREA")
+
+    def spawn(self, args, **popen):
+        process = subprocess.Popen(args, env=popen.pop("env", self.env()), stdin=subprocess.DEVNULL,
+                                   start_new_session=True, **popen)
+        self.processes.append(process)
+        return process
+
+    def launch(self, **popen):
+        """Starts the program; returns a Program (window not waited for)."""
+        started = time.monotonic()
+        process = self.spawn([program_path()], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, **popen)
+        return Program(self, process, started)
+
+    def kill_xvfb(self):
+        self._end(self.xvfb)
+
+    @staticmethod
+    def _end(process):
+        if process.poll() is None:
+            try:
+                os.killpg(process.pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+            try:
+                process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                os.killpg(process.pid, signal.SIGKILL)
+                process.wait(timeout=5)
+
+    def close(self):
+        # The program and tools first, the server last.
+        for process in reversed(self.processes):
+            try:
+                self._end(process)
+            except (ProcessLookupError, PermissionError):
+                pass
+            for stream in (process.stdout, process.stderr):
+                if stream:
+                    stream.close()
+        self.processes = []
+        shutil.rmtree(self.home, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    # -- tools --------------------------------------------------------------------------------
+
+    def run(self, args, check=True, binary=False):
+        result = subprocess.run(args, env=self.env(), stdin=subprocess.DEVNULL, capture_output=True,
+                                timeout=DEADLINE, check=False)
+        if check and result.returncode != 0:
+            raise AssertionError(f"{args} failed with {result.returncode}: {result.stderr.decode(errors='replace')}")
+        return result.stdout if binary else result.stdout.decode("utf-8", errors="replace")
+
+    def xprop_root(self, *names):
+        return self.run(["xprop", "-root", *names], check=False)
+
+    def set_workarea(self, x, y, width, height):
+        self.run(["xprop", "-root", "-f", "_NET_WORKAREA", "32c", "-set", "_NET_WORKAREA",
+                  f"{x}, {y}, {width}, {height}"])
+
+    def workarea(self):
+        text = self.xprop_root("_NET_WORKAREA")
+        numbers = [int(n) for n in re.findall(r"\d+", text.partition("=")[2])]
+        return tuple(numbers[:4])
+
+    def set_dpi(self, dpi):
+        subprocess.run(["xrdb", "-merge"], input=f"Xft.dpi: {dpi}\n".encode(), env=self.env(),
+                       capture_output=True, timeout=DEADLINE, check=True)
+
+    def top_level_windows(self):
+        """Ids of the root window's children."""
+        text = self.run(["xwininfo", "-root", "-children"])
+        return [int(match, 16) for match in re.findall(r"^\s+(0x[0-9a-f]+)", text, re.MULTILINE)]
+
+
+class Program:
+    """The running program and its client window."""
+
+    def __init__(self, session, process, started):
+        self.session, self.process, self.started = session, process, started
+        self.pid = process.pid
+        self._window = None
+
+    def window(self):
+        """The client window (the one carrying our WM_CLASS), waited for."""
+        if self._window is None:
+            self._window = wait_until(self._find_window, f"a window of pid {self.pid}")
+        return self._window
+
+    def _find_window(self):
+        if self.process.poll() is not None:
+            raise AssertionError(f"the program exited with {self.process.returncode} before showing a window: "
+                                 f"{self.process.stderr.read().decode(errors='replace')}")
+        ids = self.session.run(["xdotool", "search", "--pid", str(self.pid)], check=False).split()
+        for window in map(int, ids):
+            if "wheelview" in self.session.run(["xprop", "-id", str(window), "WM_CLASS"], check=False):
+                return window
+        return None
+
+    def geometry(self):
+        text = self.session.run(["xwininfo", "-id", str(self.window())])
+
+        def field(name):
+            return int(re.search(rf"{name}:\s+(-?\d+)", text).group(1))
+
+        return Geometry(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"),
+                        field("Height"), "IsViewable" in text)
+
+    def wait_viewable(self):
+        return wait_until(lambda: (g := self.geometry()).viewable and g, "the window to be mapped")
+
+    def wait_size(self, width, height):
+        return wait_until(lambda: (g := self.geometry()).viewable and (g.width, g.height) == (width, height) and g,
+                          f"a {width}x{height} client area")
+
+    def title(self):
+        """The title as raw bytes, exactly as xdotool reads it (its trailing newline dropped)."""
+        out = self.session.run(["xdotool", "getwindowname", str(self.window())], binary=True)
+        return out[:-1] if out.endswith(b"\n") else out
+
+    def xprop(self, *args):
+        return self.session.run(["xprop", *args, "-id", str(self.window())])
+
+    def frame_extents(self):
+        """(left, right, top, bottom) from _NET_FRAME_EXTENTS, or None without one."""
+        text = self.xprop("_NET_FRAME_EXTENTS")
+        numbers = re.findall(r"\d+", text.partition("=")[2])
+        return tuple(int(n) for n in numbers) if len(numbers) == 4 else None
+
+    def screenshot(self):
+        data = self.session.run(["xwd", "-id", str(self.window()), "-silent"], binary=True)
+        return parse_xwd(data)
+
+    def click(self, button, x=100, y=100):
+        self.session.run(["xdotool", "mousemove", "--window", str(self.window()), str(x), str(y),
+                          "click", str(button)])
+
+    def wait_exit(self, deadline=DEADLINE):
+        try:
+            return self.process.wait(timeout=deadline)
+        except subprocess.TimeoutExpired:
+            raise AssertionError(f"the program did not exit within {deadline:.0f} s") from None
+
+    def cpu_ticks(self):
+        """utime + stime of the process, in clock ticks."""
+        with open(f"/proc/{self.pid}/stat") as stat:
+            fields = stat.read().rpartition(")")[2].split()
+        return int(fields[11]) + int(fields[12])
+
+    def peak_rss_kib(self):
+        with open(f"/proc/{self.pid}/status") as status:
+            return int(re.search(r"VmHWM:\s+(\d+) kB", status.read()).group(1))
