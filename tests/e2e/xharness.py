@@ -366,3 +366,68 @@ class Program:
     def peak_rss_kib(self):
         with open(f"/proc/{self.pid}/status") as status:
             return int(re.search(r"VmHWM:\s+(\d+) kB", status.read()).group(1))
+
+
+# -- the picture -------------------------------------------------------------------------------
+
+_decoded = None
+
+
+def decoded_picture():
+    """assets/picture.jpg decoded by decode_picture, with the program's decoder settings."""
+    global _decoded
+    if _decoded is None:
+        source = os.environ.get("WHEELVIEW_SOURCE_DIR") or os.path.join(os.path.dirname(__file__), "..", "..")
+        data = subprocess.run([helper_path("decode_picture"), os.path.join(source, "assets", "picture.jpg")],
+                              capture_output=True, timeout=DEADLINE, check=True).stdout
+        _decoded = read_ppm(data)
+        if (_decoded.width, _decoded.height) != PICTURE_SIZE:
+            raise AssertionError(f"the picture is {_decoded.width}x{_decoded.height}")
+    return _decoded
+
+
+def picture_colours():
+    picture = decoded_picture()
+    rgb = picture.rgb
+    return {rgb[i:i + 3] for i in range(0, len(rgb), 3)}
+
+
+def stretched_row(picture, width, height, y, columns):
+    """Row y of the picture stretched to width x height: client pixel (x, y) shows picture pixel
+    (x * 1920 // width, y * 1200 // height)."""
+    source = picture.row(y * picture.height // height)
+    return b"".join(source[c:c + 3] for c in columns)
+
+
+def stretch_mismatch(image, picture=None):
+    """None when image is exactly the picture stretched to its size, else a description of the
+    first wrong pixel and how many rows are wrong."""
+    picture = picture or decoded_picture()
+    width, height = image.width, image.height
+    columns = [x * picture.width // width * 3 for x in range(width)]
+    rows = {}
+    wrong_rows = 0
+    first = None
+    for y in range(height):
+        source_y = y * picture.height // height
+        expected = rows.get(source_y)
+        if expected is None:
+            expected = rows[source_y] = stretched_row(picture, width, height, y, columns)
+        actual = image.row(y)
+        if actual != expected:
+            wrong_rows += 1
+            if first is None:
+                x = next(i for i in range(width) if actual[i * 3:i * 3 + 3] != expected[i * 3:i * 3 + 3])
+                first = (f"pixel ({x}, {y}) is {tuple(actual[x * 3:x * 3 + 3])}, picture pixel "
+                         f"({x * picture.width // width}, {source_y}) is {tuple(expected[x * 3:x * 3 + 3])}")
+    return None if first is None else f"{wrong_rows} of {height} rows differ; first: {first}"
+
+
+def is_red(rgb):
+    r, g, b = rgb
+    return r > 150 and r > g + 100 and r > b + 80
+
+
+def is_blue(rgb):
+    r, g, b = rgb
+    return b > 120 and b > r + 60 and b > g + 30

@@ -1,0 +1,70 @@
+"""How the program ends: a close request, the session's signals, the loss of the display, and no
+display at all."""
+
+import os
+import signal
+import subprocess
+import unittest
+
+import xharness as xh
+
+
+class Ending(unittest.TestCase):
+    def assert_clean_exit(self, program):
+        code = program.wait_exit()
+        stderr = program.process.stderr.read().decode(errors="replace")
+        self.assertEqual(code, 0, f"exit code {code}; stderr: {stderr!r}")
+
+    def test_close_request(self):
+        # (how the close is asked for, with a window manager?)
+        for how, window_manager in [("WM_DELETE_WINDOW", False), ("alt+F4", True)]:
+            with self.subTest(how=how):
+                with xh.XSession(window_manager=window_manager) as session:
+                    program = session.launch()
+                    program.wait_viewable()
+                    window = str(program.window())
+                    self.assertIsNone(program.process.poll(), "still running before the request")
+                    if window_manager:
+                        session.run(["xdotool", "windowactivate", "--sync", window, "key", "alt+F4"])
+                    else:
+                        session.run([xh.helper_path("send_close"), window])
+                    self.assert_clean_exit(program)
+
+    def test_signals(self):
+        with xh.XSession() as session:
+            for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+                with self.subTest(signal=sig.name):
+                    program = session.launch()
+                    program.wait_viewable()
+                    self.assertIsNone(program.process.poll(), "still running before the signal")
+                    os.kill(program.pid, sig)
+                    self.assert_clean_exit(program)
+
+    def test_display_lost(self):
+        session = xh.XSession()
+        self.addCleanup(session.close)
+        program = session.launch()
+        program.wait_viewable()
+        session.kill_xvfb()
+        self.assert_clean_exit(program)
+
+    def test_no_display(self):
+        unreachable = ":987"
+        if os.path.exists("/tmp/.X11-unix/X987"):
+            self.skipTest("display :987 exists on this machine")
+        env_without = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+        for name, env in [("DISPLAY unset", env_without), ("DISPLAY unreachable", {**env_without, "DISPLAY": unreachable})]:
+            with self.subTest(name):
+                result = subprocess.run([xh.program_path()], env=env, stdin=subprocess.DEVNULL, capture_output=True,
+                                        timeout=xh.DEADLINE)
+                self.assertEqual(result.returncode, 1, result.stderr)
+                lines = result.stderr.decode(errors="replace").splitlines()
+                print(f"\n{name}: exit {result.returncode}, stderr {result.stderr!r}")
+                self.assertEqual(len(lines), 1, f"stderr should be one line: {result.stderr!r}")
+                self.assertTrue(lines[0].strip(), "the line says something")
+                self.assertTrue(result.stderr.endswith(b"\n"), "the line is ended")
+                self.assertEqual(result.stdout, b"")
+
+
+if __name__ == "__main__":
+    unittest.main()

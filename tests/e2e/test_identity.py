@@ -1,0 +1,70 @@
+"""What the program tells the window manager about itself, and that it has one top-level window."""
+
+import re
+import unittest
+
+import xharness as xh
+
+
+class Identity(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.session = xh.XSession()
+        try:
+            cls.program = cls.session.launch()
+            cls.window = cls.program.window()
+            cls.program.wait_viewable()
+        except BaseException:
+            cls.session.close()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.close()
+
+    def test_properties(self):
+        # (property, xprop arguments, the exact line expected)
+        cases = [
+            ("WM_CLASS", [], 'WM_CLASS(STRING) = "wheelview", "org.wheelview.WheelView"'),
+            ("_NET_WM_PID", [], f"_NET_WM_PID(CARDINAL) = {self.program.pid}"),
+            ("_NET_WM_WINDOW_TYPE", [], "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_NORMAL"),
+            ("WM_PROTOCOLS", [], None),
+        ]
+        for name, args, expected in cases:
+            with self.subTest(name):
+                text = self.program.xprop(*args, name).strip()
+                if expected is not None:
+                    self.assertEqual(text, expected)
+                else:
+                    self.assertIn("WM_DELETE_WINDOW", text)
+
+    def test_icons(self):
+        text = self.program.xprop("-len", "1000000", "_NET_WM_ICON")
+        sizes = [(int(w), int(h)) for w, h in re.findall(r"Icon \((\d+) x (\d+)\)", text)]
+        self.assertEqual(sorted(sizes), [(16, 16), (24, 24), (32, 32), (48, 48), (256, 256)])
+        # xprop prints "Icon" only for well-formed entries; the property must also hold exactly
+        # the data of those five (2 cardinals of size plus w*h pixels each).
+        raw = self.session.run(["xprop", "-len", "100000000", "-notype", "-f", "_NET_WM_ICON", "32c", "-id",
+                                str(self.window), "_NET_WM_ICON"])
+        count = len(raw.partition("=")[2].split(","))
+        self.assertEqual(count, sum(2 + w * h for w, h in sizes))
+
+    def test_one_top_level_window(self):
+        mask = self.resource_mask()
+        windows = self.session.top_level_windows()
+        ours = [w for w in windows if w & ~mask == self.window & ~mask]
+        self.assertEqual(ours, [self.window], "top-level windows created by the program's connection")
+        labelled = [w for w in windows
+                    if f"= {self.program.pid}" in self.session.run(["xprop", "-id", str(w), "_NET_WM_PID"], check=False)
+                    or "wheelview" in self.session.run(["xprop", "-id", str(w), "WM_CLASS"], check=False)]
+        self.assertEqual(labelled, [self.window])
+        self.assertTrue(self.program.geometry().viewable)
+
+    @staticmethod
+    def resource_mask():
+        """The per-client resource id mask: every id one client makes shares the bits above it.
+        The X server's default of 256 clients leaves 21 bits to each one."""
+        return 0x1FFFFF
+
+if __name__ == "__main__":
+    unittest.main()
