@@ -6,29 +6,33 @@ import xharness as xh
 
 
 class WindowWithoutWindowManager(unittest.TestCase):
-    # (DPI or None for no Xft.dpi, screen, _NET_WORKAREA or None for none)
-    CASES = [
-        (None, (1920, 1080), None),
-        (96, (1920, 1080), (0, 40, 1920, 1040)),
-        # Odd leftovers on both axes: the half pixel goes right and down.
-        (120, (1920, 1080), (101, 0, 1700, 1079)),
-        (192, (3840, 2160), (0, 0, 3840, 2160)),
-    ]
+    def check_window(self, dpi, screen, workarea):
+        with xh.XSession(screen=screen, dpi=dpi, workarea=workarea) as session:
+            program = session.launch()
+            geometry = program.wait_viewable()
+            width, height = xh.client_size_at(dpi or 96)
+            print(f"\nclient area at {dpi or 'default'} DPI: {geometry.width} x {geometry.height} "
+                  f"at {geometry.x}, {geometry.y}")
+            self.assertEqual((geometry.width, geometry.height), (width, height))
+            area_x, area_y, area_w, area_h = workarea or (0, 0, *screen)
+            self.assertEqual((geometry.x, geometry.y),
+                             (area_x + (area_w - width) // 2, area_y + (area_h - height) // 2),
+                             f"centred on the work area {area_x}, {area_y}, {area_w} x {area_h}")
+            self.assertEqual(program.title(), b"Form1")
+            self.assertIsNone(program.process.poll(), "the program ended on its own")
 
-    def test_title_size_and_centre(self):
-        for dpi, screen, workarea in self.CASES:
-            with self.subTest(dpi=dpi, screen=screen, workarea=workarea):
-                with xh.XSession(screen=screen, dpi=dpi, workarea=workarea) as session:
-                    program = session.launch()
-                    geometry = program.wait_viewable()
-                    width, height = xh.client_size_at(dpi or 96)
-                    print(f"\nclient area at {dpi or 'default'} DPI: {geometry.width} x {geometry.height}")
-                    self.assertEqual((geometry.width, geometry.height), (width, height))
-                    area_x, area_y, area_w, area_h = workarea or (0, 0, *screen)
-                    self.assertEqual((geometry.x, geometry.y),
-                                     (area_x + (area_w - width) // 2, area_y + (area_h - height) // 2))
-                    self.assertEqual(program.title(), b"Form1")
-                    self.assertIsNone(program.process.poll(), "the program ended on its own")
+    def test_size_at_each_dpi_centred_on_the_screen(self):
+        # (Xft.dpi or None for none, screen); no _NET_WORKAREA: the work area is the whole screen.
+        for dpi, screen in [(None, (1920, 1080)), (96, (1920, 1080)), (120, (1920, 1080)), (192, (3840, 2160))]:
+            with self.subTest(dpi=dpi):
+                self.check_window(dpi, screen, None)
+
+    def test_centred_on_a_set_work_area(self):
+        # A _NET_WORKAREA on the root (as a panel or an earlier window manager leaves it) is the
+        # area to centre on. The second leaves odd pixels on both axes: the half goes right and down.
+        for dpi, workarea in [(96, (0, 40, 1920, 1040)), (120, (101, 0, 1700, 1079))]:
+            with self.subTest(dpi=dpi, workarea=workarea):
+                self.check_window(dpi, (1920, 1080), workarea)
 
 
 class WindowUnderOpenbox(unittest.TestCase):
