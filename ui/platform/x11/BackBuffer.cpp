@@ -1,0 +1,132 @@
+#include "ui/platform/x11/BackBuffer.h"
+
+#include <X11/Xutil.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <bit>
+#include <chrono>
+#include <cstdlib>
+#include <new>
+
+#include "ui/classes/Exception.h"
+#include "ui/platform/x11/ErrorTrap.h"
+
+namespace ui::platform::x11 {
+
+namespace {
+// How long to wait for the server to read a shared image before writing it anyway: far longer
+// than any put takes, short enough that a stalled server does not freeze us.
+constexpr std::chrono::milliseconds kPutTimeout{1000};
+}  // namespace
+
+BackBuffer::BackBuffer(Connection& connection, ::Window window) : connection_(connection), window_(window) {
+  XGCValues values = {};
+  values.graphics_exposures = False;
+  gc_ = XCreateGC(connection_.display, window_, GCGraphicsExposures, &values);
+}
+
+BackBuffer::~BackBuffer() {
+  Release();
+  if (!connection_.Lost()) XFreeGC(connection_.display, gc_);
+}
+
+Surface BackBuffer::Lock(int width, int height) {
+  if (width < 1) width = 1;
+  if (height < 1) height = 1;
+  WaitForPut();
+  if (image_ == nullptr || width > image_->width || height > image_->height) {
+    Release();
+    if (!CreateShared(width, height)) CreatePlain(width, height);
+  }
+  return {reinterpret_cast<uint32_t*>(image_->data), width, height, image_->bytes_per_line / 4};
+}
+
+void BackBuffer::Put(const TRect& rect) {
+  if (image_ == nullptr || connection_.Lost()) return;
+  const TRect area = rect.Intersect({0, 0, image_->width, image_->height});
+  if (area.IsEmpty()) return;
+  const auto width = static_cast<unsigned>(area.Width());
+  const auto height = static_cast<unsigned>(area.Height());
+  if (shared_) {
+    // send_event: the ShmCompletion tells when the segment may be written again.
+    XShmPutImage(connection_.display, window_, gc_, image_, area.Left, area.Top, area.Left, area.Top, width, height,
+                 True);
+    putInFlight_ = true;
+  } else {
+    XPutImage(connection_.display, window_, gc_, image_, area.Left, area.Top, area.Left, area.Top, width, height);
+  }
+}
+
+bool BackBuffer::CreateShared(int width, int height) {
+  if (!connection_.hasShm || connection_.Lost()) return false;
+  Display* display = connection_.display;
+  image_ = XShmCreateImage(display, connection_.visual, static_cast<unsigned>(connection_.depth), ZPixmap, nullptr,
+                           &segment_, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  if (image_ == nullptr) return false;
+  const auto bytes = static_cast<std::size_t>(image_->bytes_per_line) * static_cast<std::size_t>(image_->height);
+  segment_.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+  void* address = segment_.shmid < 0 ? reinterpret_cast<void*>(-1) : shmat(segment_.shmid, nullptr, 0);
+  bool attached = false;
+  if (address != reinterpret_cast<void*>(-1)) {
+    segment_.shmaddr = image_->data = static_cast<char*>(address);
+    segment_.readOnly = False;
+    ErrorTrap trap(display);
+    attached = XShmAttach(display, &segment_) != 0 && !trap.Failed();
+  }
+  // Marked for removal at once: the segment goes away with the last detach, even if we crash.
+  if (segment_.shmid >= 0) shmctl(segment_.shmid, IPC_RMID, nullptr);
+  if (!attached) {
+    if (address != reinterpret_cast<void*>(-1)) shmdt(address);
+    XDestroyImage(image_);
+    image_ = nullptr;
+    connection_.hasShm = false;  // a refusal (e.g. a remote display) will not change
+    return false;
+  }
+  shared_ = true;
+  return true;
+}
+
+void BackBuffer::CreatePlain(int width, int height) {
+  const int stride = width * 4;
+  auto* pixels = static_cast<char*>(std::malloc(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height)));
+  if (pixels == nullptr) throw std::bad_alloc();
+  image_ = XCreateImage(connection_.display, connection_.visual, static_cast<unsigned>(connection_.depth), ZPixmap, 0,
+                        pixels, static_cast<unsigned>(width), static_cast<unsigned>(height), 32, stride);
+  if (image_ == nullptr) {
+    std::free(pixels);
+    throw EPlatformError("cannot create an image of the window's size");
+  }
+  // Our pixels are native uint32_t values; Xlib swaps them if the server's order differs.
+  image_->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+  shared_ = false;
+}
+
+void BackBuffer::Release() {
+  if (image_ == nullptr) return;
+  if (shared_) {
+    // The server handles the detach after every earlier put, so no wait is needed.
+    if (!connection_.Lost()) XShmDetach(connection_.display, &segment_);
+    XDestroyImage(image_);  // frees the XImage only; the pixels are the segment's
+    shmdt(segment_.shmaddr);
+  } else {
+    XDestroyImage(image_);  // frees the pixels too
+  }
+  image_ = nullptr;
+  shared_ = false;
+  putInFlight_ = false;
+}
+
+void BackBuffer::WaitForPut() {
+  if (!putInFlight_) return;
+  XEvent event;
+  const int completionType = connection_.shmCompletionType;
+  const ::Window window = window_;
+  connection_.WaitForEvent(event, kPutTimeout, [completionType, window](const XEvent& candidate) {
+    return candidate.type == completionType &&
+           reinterpret_cast<const XShmCompletionEvent&>(candidate).drawable == window;
+  });
+  putInFlight_ = false;
+}
+
+}  // namespace ui::platform::x11

@@ -1,0 +1,130 @@
+#include "ui/platform/x11/Connection.h"
+
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <X11/extensions/Xrandr.h>
+#include <poll.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "ui/classes/Exception.h"
+#include "ui/platform/x11/ErrorTrap.h"
+
+namespace ui::platform::x11 {
+
+namespace {
+
+// Xlib reports a lost connection through the I/O error handler and then its exit handler, whose
+// default calls exit(1). A lost display means the session is over, which ends the program like a
+// close: we only mark the connection lost (quietly) and let the event loop return false.
+#ifdef WHEELVIEW_HAVE_XSETIOERROREXITHANDLER
+int OnIOError(Display*) { return 0; }
+void OnConnectionLost(Display*, void* connection) { static_cast<Connection*>(connection)->MarkLost(); }
+#else
+// Without an exit handler (libX11 before 1.8) Xlib exits with 1 when this returns: exit with 0
+// ourselves.
+int OnIOError(Display*) { std::exit(0); }
+#endif
+
+bool IsUsableVisual(Display* display, const Visual* visual, int depth) {
+  if (visual->c_class != TrueColor || depth != 24) return false;
+  if (visual->red_mask != 0xFF0000 || visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF) return false;
+  int count = 0;
+  XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
+  bool thirtyTwoBits = false;
+  for (int i = 0; i < count; ++i) {
+    if (formats[i].depth == depth) thirtyTwoBits = formats[i].bits_per_pixel == 32;
+  }
+  XFree(formats);
+  return thirtyTwoBits;
+}
+
+}  // namespace
+
+std::shared_ptr<Connection> Connection::Open() {
+  const char* name = std::getenv("DISPLAY");
+  if (name == nullptr || *name == '\0') throw ENoDisplay("DISPLAY is not set");
+  std::shared_ptr<Connection> connection(new Connection());
+  connection->display = XOpenDisplay(name);
+  if (connection->display == nullptr) throw ENoDisplay(std::string("cannot open display \"") + name + "\"");
+
+  InstallErrorHandler();
+  XSetIOErrorHandler(OnIOError);
+#ifdef WHEELVIEW_HAVE_XSETIOERROREXITHANDLER
+  XSetIOErrorExitHandler(connection->display, OnConnectionLost, connection.get());
+#endif
+
+  connection->screen = DefaultScreen(connection->display);
+  connection->root = RootWindow(connection->display, connection->screen);
+  connection->ChooseVisual();
+  connection->atoms.Intern(connection->display);
+  connection->QueryExtensions();
+  // Every xrdb -merge (the DPI) and _NET_WORKAREA change is reported as a root property change.
+  XSelectInput(connection->display, connection->root, PropertyChangeMask);
+  return connection;
+}
+
+Connection::~Connection() {
+  if (display == nullptr || lost_) return;  // a dead connection takes no more calls
+  if (ownColormap_) XFreeColormap(display, colormap);
+  XCloseDisplay(display);
+}
+
+void Connection::ChooseVisual() {
+  visual = DefaultVisual(display, screen);
+  depth = DefaultDepth(display, screen);
+  colormap = DefaultColormap(display, screen);
+  if (IsUsableVisual(display, visual, depth)) return;
+  XVisualInfo info;
+  if (XMatchVisualInfo(display, screen, 24, TrueColor, &info) == 0 ||
+      !IsUsableVisual(display, info.visual, info.depth)) {
+    throw EPlatformError("the display has no 24-bit TrueColor visual");
+  }
+  visual = info.visual;
+  depth = info.depth;
+  colormap = XCreateColormap(display, root, visual, AllocNone);
+  ownColormap_ = true;
+}
+
+void Connection::QueryExtensions() {
+  hasShm = XShmQueryExtension(display) == True;
+  if (hasShm) shmCompletionType = XShmGetEventBase(display) + ShmCompletion;
+  int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+  hasMonitors = XRRQueryExtension(display, &eventBase, &errorBase) == True &&
+                XRRQueryVersion(display, &major, &minor) != 0 && (major > 1 || (major == 1 && minor >= 5));
+}
+
+X11Window* Connection::Find(::Window id) const {
+  auto found = windows_.find(id);
+  return found == windows_.end() ? nullptr : found->second;
+}
+
+std::vector<::Window> Connection::WindowIds() const {
+  std::vector<::Window> result;
+  for (const auto& [id, window] : windows_) result.push_back(id);
+  return result;
+}
+
+bool Connection::WaitForEvent(XEvent& event, std::chrono::milliseconds timeout,
+                              Bool (*predicate)(Display*, XEvent*, XPointer), XPointer arg) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (lost_) return false;
+    // Flushed first, so that the check's own flush cannot read events past its last look; the
+    // check looks through the queue, then reads what the socket holds, without blocking.
+    XFlush(display);
+    if (XCheckIfEvent(display, &event, predicate, arg)) return true;
+    if (lost_) return false;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd connection = {Fd(), POLLIN, 0};
+    if (poll(&connection, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) return false;
+    if ((connection.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+      lost_ = true;
+      return false;
+    }
+  }
+}
+
+}  // namespace ui::platform::x11

@@ -1,0 +1,75 @@
+#pragma once
+// The connection to the X server, shared by the window system and its windows so that it closes
+// only when the last of them is gone: the display, the visual every window uses, the atoms, the
+// extensions found, and the table from X window ids to our windows.
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/platform/x11/Atoms.h"
+
+namespace ui::platform::x11 {
+
+class X11Window;
+
+class Connection {
+ public:
+  // Opens the display named by DISPLAY; throws ENoDisplay when there is none, EPlatformError when
+  // it offers no 24-bit TrueColor visual.
+  static std::shared_ptr<Connection> Open();
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  Display* display = nullptr;
+  int screen = 0;
+  ::Window root = None;
+  Visual* visual = nullptr;  // 24-bit TrueColor, pixels 0x00RRGGBB in 32 bits
+  int depth = 24;
+  Colormap colormap = None;
+  Atoms atoms;
+  bool hasShm = false;          // MIT-SHM; cleared when attaching a segment fails
+  int shmCompletionType = -1;   // the event type of ShmCompletion
+  bool hasMonitors = false;     // RandR 1.5 (XRRGetMonitors)
+
+  std::string instanceName;  // WM_CLASS: the executable's name
+  std::string className;     // WM_CLASS: the program id
+
+  int Fd() const { return ConnectionNumber(display); }
+  // True once the connection is gone; after that no Xlib call may be made on it.
+  bool Lost() const { return lost_; }
+  void MarkLost() { lost_ = true; }
+
+  // Waits at most `timeout` for an event that `match` accepts and takes it from the queue, leaving
+  // every other event queued. Used for the short, bounded waits (frame extents, ShmCompletion).
+  template <typename Match>
+  bool WaitForEvent(XEvent& event, std::chrono::milliseconds timeout, Match match) {
+    auto predicate = [](Display*, XEvent* candidate, XPointer arg) -> Bool {
+      return (*reinterpret_cast<Match*>(arg))(*candidate) ? True : False;
+    };
+    return WaitForEvent(event, timeout, predicate, reinterpret_cast<XPointer>(&match));
+  }
+
+  // Our windows by X id.
+  void Register(::Window id, X11Window* window) { windows_[id] = window; }
+  void Unregister(::Window id) { windows_.erase(id); }
+  X11Window* Find(::Window id) const;
+  std::vector<::Window> WindowIds() const;
+
+ private:
+  Connection() = default;
+  void ChooseVisual();
+  void QueryExtensions();
+  bool WaitForEvent(XEvent& event, std::chrono::milliseconds timeout,
+                    Bool (*predicate)(Display*, XEvent*, XPointer), XPointer arg);
+
+  bool lost_ = false;
+  bool ownColormap_ = false;
+  std::map<::Window, X11Window*> windows_;
+};
+
+}  // namespace ui::platform::x11

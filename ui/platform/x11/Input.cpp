@@ -1,0 +1,59 @@
+#include "ui/platform/x11/Input.h"
+
+namespace ui::platform::x11 {
+
+namespace {
+
+uint16_t ButtonFlag(unsigned int button) {
+  switch (button) {
+    case Button1: return MK_LBUTTON;
+    case Button2: return MK_MBUTTON;
+    case Button3: return MK_RBUTTON;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+uint16_t KeyFlags(unsigned int state) {
+  uint16_t flags = 0;
+  if ((state & Button1Mask) != 0) flags |= MK_LBUTTON;
+  if ((state & Button2Mask) != 0) flags |= MK_MBUTTON;
+  if ((state & Button3Mask) != 0) flags |= MK_RBUTTON;
+  if ((state & ShiftMask) != 0) flags |= MK_SHIFT;
+  if ((state & ControlMask) != 0) flags |= MK_CONTROL;
+  return flags;
+}
+
+std::optional<TMessage> ButtonMessage(const XButtonEvent& event) {
+  const bool press = event.type == ButtonPress;
+  // X gives the state before the event; Windows' flags include the change the message reports.
+  uint16_t flags = KeyFlags(event.state);
+  if (press) {
+    flags = static_cast<uint16_t>(flags | ButtonFlag(event.button));
+  } else {
+    flags = static_cast<uint16_t>(flags & ~ButtonFlag(event.button));
+  }
+  const int32_t client = PointToLParam({event.x, event.y});
+  switch (event.button) {
+    case Button1: return TMessage{press ? WM_LBUTTONDOWN : WM_LBUTTONUP, flags, client, 0};
+    case Button2: return TMessage{press ? WM_MBUTTONDOWN : WM_MBUTTONUP, flags, client, 0};
+    case Button3: return TMessage{press ? WM_RBUTTONDOWN : WM_RBUTTONUP, flags, client, 0};
+    default: break;
+  }
+  if (!press) return std::nullopt;  // a wheel notch is a press and a release: one message
+  const TPoint screen = {event.x_root, event.y_root};
+  switch (event.button) {
+    case 4: return WheelMessage(WM_MOUSEWHEEL, WHEEL_DELTA, flags, screen);    // away from the user
+    case 5: return WheelMessage(WM_MOUSEWHEEL, -WHEEL_DELTA, flags, screen);   // toward the user
+    case 6: return WheelMessage(WM_MOUSEHWHEEL, -WHEEL_DELTA, flags, screen);  // to the left
+    case 7: return WheelMessage(WM_MOUSEHWHEEL, WHEEL_DELTA, flags, screen);   // to the right
+    default: return std::nullopt;
+  }
+}
+
+TMessage MotionMessage(const XMotionEvent& event) {
+  return {WM_MOUSEMOVE, KeyFlags(event.state), PointToLParam({event.x, event.y}), 0};
+}
+
+}  // namespace ui::platform::x11

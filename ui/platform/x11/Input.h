@@ -1,0 +1,22 @@
+#pragma once
+// Pointer events turned into the Windows mouse messages, packed as Windows packs them.
+#include <X11/Xlib.h>
+
+#include <cstdint>
+#include <optional>
+
+#include "ui/controls/Messages.h"
+
+namespace ui::platform::x11 {
+
+// MK_* flags for an X modifier-and-button state.
+uint16_t KeyFlags(unsigned int state);
+
+// A press or release of buttons 1-3 (client coordinates) or a wheel press 4-7 (screen
+// coordinates, delta +-120); nothing for other buttons and for the releases of 4-7.
+std::optional<TMessage> ButtonMessage(const XButtonEvent& event);
+
+// WM_MOUSEMOVE in client coordinates.
+TMessage MotionMessage(const XMotionEvent& event);
+
+}  // namespace ui::platform::x11

@@ -1,0 +1,43 @@
+#pragma once
+// Reading and writing window properties, and the properties every top-level window of ours
+// carries (WM_CLASS, _NET_WM_PID, WM_PROTOCOLS, the window type, the title).
+#include <X11/Xlib.h>
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/platform/Platform.h"
+#include "ui/platform/x11/Connection.h"
+
+namespace ui::platform::x11 {
+
+// A format-32 property as longs (Xlib's representation); empty when absent or of another type.
+std::vector<long> ReadLongs(Display* display, ::Window window, Atom property, Atom type);
+// A format-8 property as bytes; empty when absent or of another type.
+std::string ReadBytes(Display* display, ::Window window, Atom property, Atom type);
+
+void WriteLongs(Display* display, ::Window window, Atom property, Atom type, const std::vector<long>& values);
+void WriteAtoms(Display* display, ::Window window, Atom property, std::initializer_list<Atom> atoms);
+
+// _NET_WM_NAME and WM_NAME, both as UTF8_STRING: exact bytes whatever the locale.
+void WriteTitle(Connection& connection, ::Window window, const std::string& utf8);
+
+// WM_CLASS, WM_CLIENT_MACHINE, _NET_WM_PID, WM_PROTOCOLS (delete, ping) and _NET_WM_WINDOW_TYPE.
+void WriteStandardProperties(Connection& connection, ::Window window, Atom windowType);
+
+// Answers a WM_PROTOCOLS message: true for WM_DELETE_WINDOW; a _NET_WM_PING is echoed to the root.
+bool IsDeleteRequest(Connection& connection, const XClientMessageEvent& message);
+
+// _NET_FRAME_EXTENTS as the window manager last published it.
+std::optional<FrameExtents> ReadFrameExtents(Connection& connection, ::Window window);
+// Asks the window manager for the extents a frame would have (_NET_REQUEST_FRAME_EXTENTS) and
+// waits briefly for the answer; the window must select PropertyChangeMask.
+std::optional<FrameExtents> RequestFrameExtents(Connection& connection, ::Window window);
+
+// True when an EWMH window manager is running: _NET_SUPPORTING_WM_CHECK names a live window
+// that names itself (a window manager that has gone leaves a stale root property behind).
+bool WindowManagerRunning(Connection& connection);
+
+}  // namespace ui::platform::x11

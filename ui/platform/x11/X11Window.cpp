@@ -1,0 +1,264 @@
+#include "ui/platform/x11/X11Window.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+
+#include "ui/classes/Exception.h"
+#include "ui/platform/x11/Input.h"
+#include "ui/platform/x11/Properties.h"
+
+namespace ui::platform::x11 {
+
+namespace {
+
+constexpr long kEventMask = ExposureMask | StructureNotifyMask | PropertyChangeMask | ButtonPressMask |
+                            ButtonReleaseMask | PointerMotionMask;
+
+::Window CreateHandle(Connection& connection, int width, int height) {
+  if (connection.Lost()) throw EPlatformError("the connection to the display is lost");
+  XSetWindowAttributes attributes = {};
+  // No background: the server does not clear exposed parts before we paint them (no flicker).
+  attributes.background_pixmap = None;
+  // A resize keeps what is on the screen and exposes only new parts: the sink repaints what it
+  // invalidates on WM_SIZE, not everything a second time.
+  attributes.bit_gravity = NorthWestGravity;
+  attributes.border_pixel = 0;
+  attributes.colormap = connection.colormap;
+  attributes.event_mask = kEventMask;
+  return XCreateWindow(connection.display, connection.root, 0, 0, static_cast<unsigned>(width),
+                       static_cast<unsigned>(height), 0, connection.depth, InputOutput, connection.visual,
+                       CWBackPixmap | CWBitGravity | CWBorderPixel | CWColormap | CWEventMask, &attributes);
+}
+
+}  // namespace
+
+X11Window::X11Window(std::shared_ptr<Connection> connection, MessageSink& sink, int clientWidth, int clientHeight)
+    : connection_(std::move(connection)),
+      sink_(sink),
+      handle_(CreateHandle(*connection_, std::max(clientWidth, 1), std::max(clientHeight, 1))),
+      width_(std::max(clientWidth, 1)),
+      height_(std::max(clientHeight, 1)),
+      buffer_(*connection_, handle_) {
+  WriteStandardProperties(*connection_, handle_, connection_->atoms.NET_WM_WINDOW_TYPE_NORMAL);
+  WritePositionHints();
+  connection_->Register(handle_, this);
+}
+
+X11Window::~X11Window() {
+  connection_->Unregister(handle_);
+  if (Usable()) {
+    XDestroyWindow(connection_->display, handle_);
+    XFlush(connection_->display);
+  }
+}
+
+void X11Window::SetTitle(const std::string& utf8) {
+  if (!Usable()) return;
+  WriteTitle(*connection_, handle_, utf8);
+  XFlush(connection_->display);  // the title bar and taskbar follow at once
+}
+
+void X11Window::SetIcon(const std::vector<IconImage>& images) {
+  if (!Usable()) return;
+  // _NET_WM_ICON: for each image its width, height and ARGB pixels, each in one CARDINAL.
+  std::vector<long> values;
+  for (const IconImage& image : images) {
+    values.push_back(image.Width);
+    values.push_back(image.Height);
+    for (uint32_t pixel : image.Pixels) values.push_back(static_cast<long>(pixel));
+  }
+  if (values.empty()) {
+    XDeleteProperty(connection_->display, handle_, connection_->atoms.NET_WM_ICON);
+  } else {
+    WriteLongs(connection_->display, handle_, connection_->atoms.NET_WM_ICON, XA_CARDINAL, values);
+  }
+  XFlush(connection_->display);
+}
+
+void X11Window::SetClientSize(int width, int height) {
+  const int oldWidth = width_;
+  const int oldHeight = height_;
+  width_ = std::max(width, 1);
+  height_ = std::max(height, 1);
+  supersededSizes_.emplace_back(oldWidth, oldHeight);
+  if (!Usable()) return;
+  XResizeWindow(connection_->display, handle_, static_cast<unsigned>(width_), static_cast<unsigned>(height_));
+  XFlush(connection_->display);
+}
+
+FrameExtents X11Window::Frame() {
+  if (!Usable()) return {};
+  if (frame_) return *frame_;
+  frame_ = ReadFrameExtents(*connection_, handle_);
+  if (frame_) return *frame_;
+  // Before the first show a window manager publishes them only when asked; ask once.
+  if (everMapped_ || frameRequested_ || !WindowManagerRunning(*connection_)) return {};
+  frameRequested_ = true;
+  frame_ = RequestFrameExtents(*connection_, handle_);
+  return frame_.value_or(FrameExtents{});
+}
+
+TRect X11Window::FrameBounds() {
+  const FrameExtents frame = Frame();
+  int left = requestedLeft_;
+  int top = requestedTop_;
+  // Until the window manager has mapped the window, its frame stands where we asked for it.
+  if (everMapped_ && Usable()) {
+    int x = 0, y = 0;
+    ::Window child;
+    XTranslateCoordinates(connection_->display, handle_, connection_->root, 0, 0, &x, &y, &child);
+    left = x - frame.Left;
+    top = y - frame.Top;
+  }
+  return {left, top, left + frame.Left + width_ + frame.Right, top + frame.Top + height_ + frame.Bottom};
+}
+
+void X11Window::MoveFrameTo(int left, int top) {
+  requestedLeft_ = left;
+  requestedTop_ = top;
+  positioned_ = true;
+  if (!Usable()) return;
+  WritePositionHints();
+  // With the default NorthWest gravity a window manager puts the frame's corner here (ICCCM 4.1.5).
+  XMoveWindow(connection_->display, handle_, left, top);
+  XFlush(connection_->display);
+}
+
+void X11Window::WritePositionHints() {
+  XSizeHints hints = {};
+  hints.flags = PWinGravity;
+  hints.win_gravity = NorthWestGravity;
+  if (positioned_) {
+    // Ours, to be honoured: otherwise openbox places the window by its own rules.
+    hints.flags |= USPosition | PPosition;
+    hints.x = requestedLeft_;
+    hints.y = requestedTop_;
+  }
+  XSetWMNormalHints(connection_->display, handle_, &hints);
+}
+
+TPoint X11Window::ScreenToClient(TPoint screen) {
+  if (!Usable()) return screen;
+  int x = 0, y = 0;
+  ::Window child;
+  XTranslateCoordinates(connection_->display, connection_->root, handle_, screen.X, screen.Y, &x, &y, &child);
+  return {x, y};
+}
+
+void X11Window::Show(ShowCommand command) {
+  if (!Usable()) return;
+  Display* display = connection_->display;
+  const Atoms& atoms = connection_->atoms;
+  if (shown_) {  // a later change of state
+    if (command == ShowCommand::MinimizedNoActivate) {
+      XIconifyWindow(display, handle_, connection_->screen);
+    } else {
+      XMapRaised(display, handle_);
+    }
+    XFlush(display);
+    return;
+  }
+  XWMHints hints = {};
+  hints.flags = InputHint | StateHint;
+  hints.input = True;
+  hints.initial_state = command == ShowCommand::MinimizedNoActivate ? IconicState : NormalState;
+  XSetWMHints(display, handle_, &hints);
+  if (command == ShowCommand::Maximized) {
+    WriteAtoms(display, handle_, atoms.NET_WM_STATE,
+               {atoms.NET_WM_STATE_MAXIMIZED_VERT, atoms.NET_WM_STATE_MAXIMIZED_HORZ});
+  }
+  if (command == ShowCommand::MinimizedNoActivate) {
+    // A user time of 0 asks the window manager not to focus the window when it maps (EWMH).
+    WriteLongs(display, handle_, atoms.NET_WM_USER_TIME, XA_CARDINAL, {0});
+  }
+  // Iconic windows get no MapNotify; nothing here waits for one.
+  XMapWindow(display, handle_);
+  XFlush(display);
+  shown_ = true;
+}
+
+void X11Window::Invalidate(const TRect& clientRect) { damage_ = damage_.Union(clientRect.Intersect(ClientRect())); }
+
+Surface X11Window::BeginPaint(TRect& updateRect) {
+  updateRect = pending_.Union(damage_).Intersect(ClientRect());
+  pending_ = {};
+  damage_ = {};
+  painting_ = updateRect;
+  return buffer_.Lock(width_, height_);
+}
+
+void X11Window::EndPaint() {
+  if (!Usable()) return;
+  buffer_.Put(painting_);
+  painting_ = {};
+  XFlush(connection_->display);
+}
+
+bool X11Window::PaintIfDamaged() {
+  if (!mapped_ || damage_.IsEmpty()) return false;
+  pending_ = damage_;
+  damage_ = {};
+  // What the paint did not take is dropped, as a Windows paint validates its region: a handler
+  // that fails or skips BeginPaint must not bring an endless stream of WM_PAINT.
+  struct DropPending {
+    TRect& pending;
+    ~DropPending() { pending = {}; }
+  } dropPending{pending_};
+  Dispatch({WM_PAINT, 0, 0, 0});
+  return true;
+}
+
+void X11Window::HandleEvent(const XEvent& event) {
+  switch (event.type) {
+    case Expose:
+      damage_ = damage_.Union(Bounds(event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height));
+      break;
+    case ConfigureNotify:
+      OnConfigure(event.xconfigure);
+      break;
+    case MapNotify:
+      mapped_ = true;
+      everMapped_ = true;
+      break;
+    case UnmapNotify:
+      mapped_ = false;
+      break;
+    case ButtonPress:
+    case ButtonRelease:
+      if (auto message = ButtonMessage(event.xbutton)) Dispatch(*message);
+      break;
+    case MotionNotify:
+      Dispatch(MotionMessage(event.xmotion));
+      break;
+    case ClientMessage:
+      if (IsDeleteRequest(*connection_, event.xclient)) Dispatch({WM_CLOSE, 0, 0, 0});
+      break;
+    case PropertyNotify:
+      if (event.xproperty.atom == connection_->atoms.NET_FRAME_EXTENTS) frame_.reset();
+      break;
+    default:
+      break;
+  }
+}
+
+// WM_SIZE tells of a size that ClientRect() did not give yet. The size that SetClientSize asked
+// for counts as known at once; until it is reported, reports of the sizes it replaced are stale
+// (the server reports each of several quick resizes, and openbox answers a move with the size
+// the window had, even when a resize is already on its way).
+void X11Window::OnConfigure(const XConfigureEvent& event) {
+  const std::pair<int, int> size = {event.width, event.height};
+  if (size == std::pair{width_, height_}) {
+    supersededSizes_.clear();
+    return;
+  }
+  if (std::find(supersededSizes_.begin(), supersededSizes_.end(), size) != supersededSizes_.end()) return;
+  supersededSizes_.clear();  // a size of the window manager's choosing
+  width_ = event.width;
+  height_ = event.height;
+  const uint32_t packed = MakeLong(static_cast<uint16_t>(width_), static_cast<uint16_t>(height_));
+  Dispatch({WM_SIZE, 0, static_cast<int32_t>(packed), 0});
+}
+
+}  // namespace ui::platform::x11

@@ -1,0 +1,73 @@
+#pragma once
+// A top-level window: its properties for the window manager, its geometry and frame, showing,
+// and the events that become its messages (input, size, close, paint).
+#include <X11/Xlib.h>
+
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "ui/platform/Platform.h"
+#include "ui/platform/x11/BackBuffer.h"
+#include "ui/platform/x11/Connection.h"
+
+namespace ui::platform::x11 {
+
+class X11Window final : public Window {
+ public:
+  X11Window(std::shared_ptr<Connection> connection, MessageSink& sink, int clientWidth, int clientHeight);
+  ~X11Window() override;
+
+  void SetTitle(const std::string& utf8) override;
+  void SetIcon(const std::vector<IconImage>& images) override;
+
+  void SetClientSize(int width, int height) override;
+  TRect ClientRect() const override { return {0, 0, width_, height_}; }
+  FrameExtents Frame() override;
+  TRect FrameBounds() override;
+  void MoveFrameTo(int left, int top) override;
+  TPoint ScreenToClient(TPoint screen) override;
+
+  void Show(ShowCommand command) override;
+
+  void Invalidate(const TRect& clientRect) override;
+  Surface BeginPaint(TRect& updateRect) override;
+  void EndPaint() override;
+
+  // For the window system.
+  ::Window Handle() const { return handle_; }
+  bool IsShown() const { return shown_; }
+  void Dispatch(TMessage message) { sink_.Dispatch(message); }
+  // One event for this window; the sink may throw.
+  void HandleEvent(const XEvent& event);
+  void OnPutCompleted() { buffer_.OnPutCompleted(); }
+  // Sends one WM_PAINT for all that was exposed or invalidated, if the window is on the screen.
+  bool PaintIfDamaged();
+
+ private:
+  bool Usable() const { return !connection_->Lost(); }
+  void WritePositionHints();
+  void OnConfigure(const XConfigureEvent& event);
+
+  std::shared_ptr<Connection> connection_;
+  MessageSink& sink_;
+  ::Window handle_ = None;
+  int width_;  // the client size as we know it, including one asked for by SetClientSize
+  int height_;
+  std::vector<std::pair<int, int>> supersededSizes_;  // replaced by SetClientSize, not yet reported
+  int requestedLeft_ = 0;  // the frame's position until the window manager has placed it
+  int requestedTop_ = 0;
+  bool positioned_ = false;
+  bool shown_ = false;
+  bool mapped_ = false;
+  bool everMapped_ = false;
+  bool frameRequested_ = false;
+  std::optional<FrameExtents> frame_;
+  TRect damage_;    // exposed or invalidated, not yet handed to a WM_PAINT
+  TRect pending_;   // handed to the WM_PAINT being dispatched, until BeginPaint takes it
+  TRect painting_;  // taken by BeginPaint, put on the screen by EndPaint
+  BackBuffer buffer_;
+};
+
+}  // namespace ui::platform::x11

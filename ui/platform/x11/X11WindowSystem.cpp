@@ -1,0 +1,131 @@
+#include "ui/platform/x11/X11WindowSystem.h"
+
+#include <X11/Xatom.h>
+#include <X11/extensions/XShm.h>
+#include <poll.h>
+
+#include <cerrno>
+
+#include "ui/platform/x11/MessageBox.h"
+#include "ui/platform/x11/Monitors.h"
+#include "ui/platform/x11/X11Window.h"
+
+namespace ui::platform {
+
+std::unique_ptr<WindowSystem> OpenNativeWindowSystem() { return std::make_unique<x11::X11WindowSystem>(); }
+
+}  // namespace ui::platform
+
+namespace ui::platform::x11 {
+
+X11WindowSystem::X11WindowSystem() : connection_(Connection::Open()), dpi_(ReadDpi(*connection_)) {
+  connection_->instanceName = program_invocation_short_name;
+}
+
+std::unique_ptr<Window> X11WindowSystem::CreateWindow(MessageSink& sink, int clientWidth, int clientHeight) {
+  return std::make_unique<X11Window>(connection_, sink, clientWidth, clientHeight);
+}
+
+int X11WindowSystem::DpiForRect(const TRect&) {
+  if (connection_->Lost()) return dpi_;
+  return ReadDpi(*connection_);  // one value for the whole screen
+}
+
+TRect X11WindowSystem::WorkAreaForRect(const TRect& screenRect) {
+  if (connection_->Lost()) return screenRect;
+  return x11::WorkAreaForRect(*connection_, screenRect);
+}
+
+void X11WindowSystem::ShowMessageBox(const std::string& title, const std::string& text) {
+  RunMessageBox(*connection_, signals_, title, text);
+}
+
+bool X11WindowSystem::WaitAndDispatch() {
+  for (;;) {
+    if (connection_->Lost()) return false;
+    if (signals_.Pending()) {
+      signals_.Clear();
+      EndSession();
+      return true;
+    }
+    if (DispatchQueued()) return true;
+    if (!WaitForInput()) return false;
+  }
+}
+
+// Handles the events queued now (not those that arrive meanwhile, so that painting is not
+// starved), then announces a DPI change and paints. True when anything was handled.
+bool X11WindowSystem::DispatchQueued() {
+  Display* display = connection_->display;
+  int count = XEventsQueued(display, QueuedAfterFlush);  // also reads what the socket holds
+  const bool handled = count > 0;
+  // A sink may take events from the queue meanwhile (a message box, a bounded wait): recheck.
+  for (; count > 0 && !connection_->Lost() && XQLength(display) > 0; --count) {
+    XEvent event;
+    XNextEvent(display, &event);
+    HandleEvent(event);
+  }
+  if (connection_->Lost()) return handled;
+  if (resourcesChanged_) DispatchDpiChange();
+  return PaintDamaged() || handled;
+}
+
+void X11WindowSystem::HandleEvent(const XEvent& event) {
+  if (event.type == PropertyNotify && event.xproperty.window == connection_->root) {
+    if (event.xproperty.atom == XA_RESOURCE_MANAGER) resourcesChanged_ = true;
+    return;
+  }
+  if (event.type == connection_->shmCompletionType) {
+    const auto& completion = reinterpret_cast<const XShmCompletionEvent&>(event);
+    if (X11Window* window = connection_->Find(completion.drawable)) window->OnPutCompleted();
+    return;
+  }
+  if (X11Window* window = connection_->Find(event.xany.window)) window->HandleEvent(event);
+}
+
+void X11WindowSystem::DispatchDpiChange() {
+  resourcesChanged_ = false;
+  const int dpi = ReadDpi(*connection_);
+  if (dpi == dpi_) return;  // xrdb changed something else
+  dpi_ = dpi;
+  const auto packed = MakeLong(static_cast<uint16_t>(dpi), static_cast<uint16_t>(dpi));
+  ForEachWindow([packed](X11Window& window) { window.Dispatch({WM_DPICHANGED, packed, 0, 0}); });
+}
+
+bool X11WindowSystem::PaintDamaged() {
+  bool painted = false;
+  ForEachWindow([&painted](X11Window& window) { painted = window.PaintIfDamaged() || painted; });
+  return painted;
+}
+
+void X11WindowSystem::EndSession() {
+  ForEachWindow([](X11Window& window) { window.Dispatch({WM_ENDSESSION, 1, 0, 0}); });
+}
+
+template <typename Action>
+void X11WindowSystem::ForEachWindow(Action action) {
+  // By id, looked up each time: a sink may destroy windows meanwhile.
+  for (::Window id : connection_->WindowIds()) {
+    if (X11Window* window = connection_->Find(id)) action(*window);
+  }
+}
+
+// Sleeps until the server or a signal has something for us; no timeout, so an idle program
+// takes no processor time. False when the connection is gone.
+bool X11WindowSystem::WaitForInput() {
+  Display* display = connection_->display;
+  XFlush(display);
+  // Events that a round trip or the flush read from the socket wait in Xlib's (or xcb's) queue,
+  // where poll() cannot see them.
+  if (XEventsQueued(display, QueuedAfterReading) > 0) return true;
+  if (connection_->Lost()) return false;
+  pollfd fds[2] = {{connection_->Fd(), POLLIN, 0}, {signals_.Fd(), POLLIN, 0}};
+  if (poll(fds, 2, -1) < 0) return true;  // EINTR: a signal, seen by the next turn
+  if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    connection_->MarkLost();  // the server is gone: the session is over
+    return false;
+  }
+  return true;
+}
+
+}  // namespace ui::platform::x11

@@ -1,0 +1,44 @@
+#pragma once
+// The window system over one X connection: creating windows, the monitors, the message box, and
+// the event loop that turns X events, signals and a lost connection into messages.
+#include <X11/Xlib.h>
+
+#include <memory>
+#include <string>
+
+#include "ui/platform/Platform.h"
+#include "ui/platform/x11/Connection.h"
+#include "ui/platform/x11/Signals.h"
+
+namespace ui::platform::x11 {
+
+class X11WindowSystem final : public WindowSystem {
+ public:
+  X11WindowSystem();
+
+  void SetApplicationId(const std::string& programId) override { connection_->className = programId; }
+  std::unique_ptr<Window> CreateWindow(MessageSink& sink, int clientWidth, int clientHeight) override;
+  int DpiForRect(const TRect& screenRect) override;
+  TRect WorkAreaForRect(const TRect& screenRect) override;
+  // X has no launcher show command: always Normal.
+  ShowCommand StartupShowCommand() override { return ShowCommand::Normal; }
+  void ShowMessageBox(const std::string& title, const std::string& text) override;
+  bool WaitAndDispatch() override;
+
+ private:
+  bool DispatchQueued();
+  void HandleEvent(const XEvent& event);
+  void DispatchDpiChange();
+  bool PaintDamaged();
+  void EndSession();
+  bool WaitForInput();
+  template <typename Action>
+  void ForEachWindow(Action action);
+
+  std::shared_ptr<Connection> connection_;
+  EndRequestSignals signals_;
+  int dpi_;                        // the last Xft.dpi announced
+  bool resourcesChanged_ = false;  // RESOURCE_MANAGER changed since the last look at Xft.dpi
+};
+
+}  // namespace ui::platform::x11
