@@ -1,5 +1,7 @@
 #include "ui/graphics/Bitmap.h"
 
+#include <new>
+
 namespace ui {
 
 void TBitmap::SetSize(int width, int height) {
@@ -7,7 +9,9 @@ void TBitmap::SetSize(int width, int height) {
   width_ = width > 0 ? width : 0;
   height_ = height > 0 ? height : 0;
   rowBytes_ = (static_cast<std::size_t>(width_) * 3 + 3) & ~std::size_t{3};
-  pixels_.assign(rowBytes_ * static_cast<std::size_t>(height_), 0);
+  const std::size_t size = rowBytes_ * static_cast<std::size_t>(height_);
+  pixels_.reset(size ? static_cast<uint8_t*>(std::calloc(size, 1)) : nullptr);
+  if (size && !pixels_) throw std::bad_alloc();
 }
 
 }  // namespace ui
