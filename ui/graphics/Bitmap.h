@@ -3,14 +3,19 @@
 // row padded to a multiple of four bytes.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 
 namespace ui {
 
+// Frees a bitmap's pixel block, which is either mapped from the system or taken from calloc.
+struct BitmapPixelRelease {
+  std::size_t mappedBytes = 0;  // 0: the block came from calloc
+  void operator()(uint8_t* pixels) const;
+};
+
 class TBitmap {
  public:
-  void SetSize(int width, int height);  // contents are zero after a change of size
+  void SetSize(int width, int height);  // contents are zero after a change of size; may throw bad_alloc
   int Width() const { return width_; }
   int Height() const { return height_; }
   bool Empty() const { return width_ == 0 || height_ == 0; }
@@ -19,14 +24,13 @@ class TBitmap {
   const uint8_t* ScanLine(int y) const { return pixels_.get() + static_cast<std::size_t>(y) * rowBytes_; }
 
  private:
+  using PixelMemory = std::unique_ptr<uint8_t, BitmapPixelRelease>;
+  static PixelMemory AllocateZeroed(std::size_t bytes);
+
   int width_ = 0;
   int height_ = 0;
   std::size_t rowBytes_ = 0;
-  struct Free {
-    void operator()(uint8_t* p) const { std::free(p); }
-  };
-  // calloc: a large block comes zeroed from the system, so sizing a bitmap costs no pass over it.
-  std::unique_ptr<uint8_t, Free> pixels_;
+  PixelMemory pixels_;
 };
 
 }  // namespace ui
