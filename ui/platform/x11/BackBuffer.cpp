@@ -2,6 +2,7 @@
 
 #include <X11/Xutil.h>
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
 
 #include <bit>
@@ -69,6 +70,11 @@ bool BackBuffer::CreateShared(int width, int height) {
   void* address = segment_.shmid < 0 ? reinterpret_cast<void*>(-1) : shmat(segment_.shmid, nullptr, 0);
   bool attached = false;
   if (address != reinterpret_cast<void*>(-1)) {
+#ifdef MADV_POPULATE_WRITE
+    // Every full paint writes the whole surface: taking its pages in one go costs a fraction of a
+    // fault for each on first touch. Older kernels refuse the advice, which changes nothing else.
+    madvise(address, bytes, MADV_POPULATE_WRITE);
+#endif
     segment_.shmaddr = image_->data = static_cast<char*>(address);
     segment_.readOnly = False;
     ErrorTrap trap(display);
