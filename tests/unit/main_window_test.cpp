@@ -47,6 +47,8 @@ struct DpiCase {
   int fontHeight;
 };
 
+void PrintTo(const DpiCase& c, std::ostream* out) { *out << c.dpi << " dpi"; }
+
 class MainWindowDpi : public ::testing::TestWithParam<DpiCase> {};
 
 TEST_P(MainWindowDpi, ScalesItsClientAreaAndFontFrom96) {
@@ -63,7 +65,8 @@ TEST_P(MainWindowDpi, ScalesItsClientAreaAndFontFrom96) {
 
 INSTANTIATE_TEST_SUITE_P(Dpis, MainWindowDpi,
                          ::testing::Values(DpiCase{96, 948, 587, -11}, DpiCase{120, 1185, 734, -14},
-                                           DpiCase{144, 1422, 881, -17}, DpiCase{192, 1896, 1174, -22}));
+                                           DpiCase{144, 1422, 881, -17}, DpiCase{192, 1896, 1174, -22}),
+                         [](const ::testing::TestParamInfo<DpiCase>& param) { return "Dpi" + std::to_string(param.param.dpi); });
 
 TEST(MainWindow, FollowsALiveDpiChangeAndComesBack) {
   HeadlessProgram program;
@@ -87,6 +90,8 @@ struct CentreCase {
   ui::platform::FrameExtents frame;
   ui::TPoint expectedFrameTopLeft;
 };
+
+void PrintTo(const CentreCase& c, std::ostream* out) { *out << c.name; }
 
 class MainWindowCentre : public ::testing::TestWithParam<CentreCase> {};
 

@@ -2,6 +2,7 @@
 // wheel events; a handler can keep a step from the default handling.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,6 +21,16 @@ struct WheelCase {
   int ups;
   int downs;
 };
+
+void PrintTo(const WheelCase& c, std::ostream* out) {
+  *out << (c.msg == ui::WM_MOUSEWHEEL ? "wheel " : "horizontal wheel ") << c.delta;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<WheelCase>& info) {
+  const WheelCase& c = info.param;
+  return std::string(c.msg == ui::WM_MOUSEWHEEL ? "Vertical" : "Horizontal") + (c.delta < 0 ? "Minus" : "Plus") +
+         std::to_string(c.delta < 0 ? -int(c.delta) : int(c.delta));
+}
 
 class WheelImageTest : public ::testing::TestWithParam<WheelCase> {};
 
@@ -56,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(Deltas, WheelImageTest,
                                            WheelCase{-15, ui::WM_MOUSEWHEEL, kDown, 0, 1},
                                            WheelCase{-32768, ui::WM_MOUSEWHEEL, kDown, 0, 1},
                                            WheelCase{120, ui::WM_MOUSEHWHEEL, "Form1", 0, 0},
-                                           WheelCase{-120, ui::WM_MOUSEHWHEEL, "Form1", 0, 0}));
+                                           WheelCase{-120, ui::WM_MOUSEHWHEEL, "Form1", 0, 0}),
+                         CaseName);
 
 // The default handling of a wheel message offers it to the form's own wheel events: that is how
 // the tests see whether a step reached the inherited message procedure.

@@ -200,16 +200,8 @@ bool TForm::SetStoredProperty(const std::string& name, const TLayoutValue& value
   else if (name == "Font.Color") font_.Color = storedColor(value);
   else if (name == "Font.Height") font_.Height = StoredInteger(value);
   else if (name == "Font.Name") font_.Name = StoredString(value);
-  else if (name == "Font.Style") {
-    uint8_t style = 0;
-    for (const std::string& item : StoredSet(value)) {
-      TLayoutValue id;
-      id.Type = TLayoutValue::Kind::Identifier;
-      id.Text = item;
-      style = static_cast<uint8_t>(style | (1u << StoredEnum(id, styleNames)));
-    }
-    font_.Style = style;
-  } else if (name == "OldCreateOrder") oldCreateOrder_ = StoredBoolean(value);
+  else if (name == "Font.Style") font_.Style = static_cast<uint8_t>(StoredSetBits(value, styleNames));
+  else if (name == "OldCreateOrder") oldCreateOrder_ = StoredBoolean(value);
   else if (name == "Position") position_ = static_cast<TPosition>(StoredEnum(value, positionNames));
   else if (name == "PixelsPerInch") {
     pixelsPerInch_ = StoredInteger(value);
