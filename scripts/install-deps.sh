@@ -9,7 +9,7 @@ packages=(
   libx11-dev libxext-dev libxrandr-dev libxft-dev libjpeg62-turbo-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # a display without a screen, a window manager, and the tools the tests drive it with
-  xvfb openbox xdotool x11-utils x11-xserver-utils imagemagick fonts-dejavu-core python3
+  xvfb openbox xdotool x11-utils x11-xserver-utils x11-apps imagemagick fonts-dejavu-core python3
   # validators of the installed desktop files
   desktop-file-utils appstream libxml2-utils
 )
