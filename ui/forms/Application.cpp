@@ -1,5 +1,6 @@
 #include "ui/forms/Application.h"
 
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -42,7 +43,14 @@ std::vector<platform::IconImage> ReadIcon() {
     if (image.Width <= 0 || image.Height <= 0 || image.Width > 1024 || image.Height > 1024)
       throw EReadError("Invalid icon resource");
     image.Pixels.resize(static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height));
-    for (uint32_t& pixel : image.Pixels) pixel = static_cast<uint32_t>(reader.ReadInt32());
+    const auto bytes = reader.ReadBytes(image.Pixels.size() * sizeof(uint32_t));
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(image.Pixels.data(), bytes.data(), bytes.size());  // 300 KB: no value-by-value pass
+    } else {
+      for (std::size_t i = 0; i < image.Pixels.size(); ++i)
+        image.Pixels[i] = uint32_t(bytes[4 * i]) | uint32_t(bytes[4 * i + 1]) << 8 | uint32_t(bytes[4 * i + 2]) << 16 |
+                          uint32_t(bytes[4 * i + 3]) << 24;
+    }
     images.push_back(std::move(image));
   }
   return images;
