@@ -39,8 +39,11 @@ class Identity(unittest.TestCase):
                     self.assertIn("WM_DELETE_WINDOW", text)
 
     def test_icons(self):
-        text = self.program.xprop("-len", "1000000", "_NET_WM_ICON")
-        sizes = [(int(w), int(h)) for w, h in re.findall(r"Icon \((\d+) x (\d+)\)", text)]
+        # The icon follows the first frame, so that it does not hold that frame up.
+        def icon_sizes():
+            text = self.program.xprop("-len", "1000000", "_NET_WM_ICON")
+            return [(int(w), int(h)) for w, h in re.findall(r"Icon \((\d+) x (\d+)\)", text)] or None
+        sizes = xh.wait_until(icon_sizes, "the window's icon")
         self.assertEqual(sorted(sizes), [(16, 16), (24, 24), (32, 32), (48, 48), (256, 256)])
         # xprop prints "Icon" only for well-formed entries; the property must also hold exactly
         # the data of those five (2 cardinals of size plus w*h pixels each).

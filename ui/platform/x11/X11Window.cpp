@@ -62,6 +62,24 @@ void X11Window::SetTitle(const std::string& utf8) {
 
 void X11Window::SetIcon(const std::vector<IconImage>& images) {
   if (!Usable()) return;
+  if (!shown_) {
+    // The icon is a few hundred kilobytes for the server to take in: sent after the first frame,
+    // it does not hold that frame up. Window managers follow the property when it changes.
+    pendingIcon_ = images;
+    return;
+  }
+  WriteIcon(images);
+  XFlush(connection_->display);
+}
+
+void X11Window::WritePendingIcon() {
+  if (!pendingIcon_) return;
+  WriteIcon(*pendingIcon_);
+  pendingIcon_.reset();
+  XFlush(connection_->display);
+}
+
+void X11Window::WriteIcon(const std::vector<IconImage>& images) {
   // _NET_WM_ICON: for each image its width, height and ARGB pixels, each in one CARDINAL.
   std::vector<long> values;
   for (const IconImage& image : images) {
@@ -74,7 +92,6 @@ void X11Window::SetIcon(const std::vector<IconImage>& images) {
   } else {
     WriteLongs(connection_->display, handle_, connection_->atoms.NET_WM_ICON, XA_CARDINAL, values);
   }
-  XFlush(connection_->display);
 }
 
 void X11Window::SetClientSize(int width, int height) {
@@ -177,6 +194,9 @@ void X11Window::Show(ShowCommand command) {
   XMapWindow(display, handle_);
   XFlush(display);
   shown_ = true;
+  // A window that starts minimised paints nothing until it is restored, but its taskbar entry
+  // shows the icon at once.
+  if (command == ShowCommand::MinimizedNoActivate) WritePendingIcon();
 }
 
 void X11Window::Invalidate(const TRect& clientRect) { damage_ = damage_.Union(clientRect.Intersect(ClientRect())); }
@@ -194,6 +214,7 @@ void X11Window::EndPaint() {
   buffer_.Put(painting_);
   painting_ = {};
   XFlush(connection_->display);
+  WritePendingIcon();
 }
 
 bool X11Window::PaintIfDamaged() {

@@ -47,6 +47,8 @@ class X11Window final : public Window {
 
  private:
   bool Usable() const { return !connection_->Lost(); }
+  void WriteIcon(const std::vector<IconImage>& images);
+  void WritePendingIcon();
   void WritePositionHints();
   void OnConfigure(const XConfigureEvent& event);
 
@@ -60,6 +62,7 @@ class X11Window final : public Window {
   int requestedTop_ = 0;
   bool positioned_ = false;
   bool shown_ = false;
+  std::optional<std::vector<IconImage>> pendingIcon_;  // set before the first show
   bool mapped_ = false;
   bool everMapped_ = false;
   bool frameRequested_ = false;
