@@ -1,7 +1,6 @@
 #include "ui/forms/Application.h"
 
 #include <bit>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -69,7 +68,7 @@ TApplication::~TApplication() {
 void TApplication::Initialize() {
   windowSystem_ = openWindowSystem_();
   title_ = VersionValue("ProductName");
-  if (title_.empty()) title_ = program_invocation_short_name;
+  if (title_.empty()) title_ = platform::ExecutableName();
   const std::string programId = VersionValue("ProgramID");
   windowSystem_->SetApplicationId(programId.empty() ? title_ : programId);
   icon_ = ReadIcon();
@@ -107,7 +106,7 @@ int RunProgram(const std::function<void()>& startup, TApplication::WindowSystemF
   try {
     startup();
   } catch (const ENoDisplay& error) {
-    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, error.what());
+    std::fprintf(stderr, "%s: %s\n", platform::ExecutableName().c_str(), error.what());
     exitCode = 1;
   } catch (const std::exception& error) {
     const auto* exception = dynamic_cast<const Exception*>(&error);
@@ -115,7 +114,7 @@ int RunProgram(const std::function<void()>& startup, TApplication::WindowSystemF
     try {
       application.WindowSystem().ShowMessageBox(application.Title(), text);
     } catch (const std::exception&) {
-      std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, text.c_str());
+      std::fprintf(stderr, "%s: %s\n", platform::ExecutableName().c_str(), text.c_str());
     }
     exitCode = 1;
   }

@@ -107,4 +107,7 @@ class WindowSystem {
 // The window system of this machine; throws ENoDisplay when there is none to talk to.
 std::unique_ptr<WindowSystem> OpenNativeWindowSystem();
 
+// The running executable's file name without its folder, for messages and window classes.
+std::string ExecutableName();
+
 }  // namespace ui::platform

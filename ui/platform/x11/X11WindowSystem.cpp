@@ -14,12 +14,14 @@ namespace ui::platform {
 
 std::unique_ptr<WindowSystem> OpenNativeWindowSystem() { return std::make_unique<x11::X11WindowSystem>(); }
 
+std::string ExecutableName() { return program_invocation_short_name; }  // glibc: argv[0] without its folder
+
 }  // namespace ui::platform
 
 namespace ui::platform::x11 {
 
 X11WindowSystem::X11WindowSystem() : connection_(Connection::Open()), dpi_(ReadDpi(*connection_)) {
-  connection_->instanceName = program_invocation_short_name;
+  connection_->instanceName = ExecutableName();
 }
 
 std::unique_ptr<Window> X11WindowSystem::CreateWindow(MessageSink& sink, int clientWidth, int clientHeight) {
