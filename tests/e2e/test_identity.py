@@ -6,22 +6,7 @@ import unittest
 import xharness as xh
 
 
-class Identity(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.session = xh.XSession()
-        try:
-            cls.program = cls.session.launch()
-            cls.window = cls.program.window()
-            cls.program.wait_viewable()
-        except BaseException:
-            cls.session.close()
-            raise
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.close()
-
+class Identity(xh.ProgramTestCase):
     def test_properties(self):
         # (property, xprop arguments, the exact line expected)
         cases = [

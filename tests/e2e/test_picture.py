@@ -6,22 +6,12 @@ import unittest
 import xharness as xh
 
 
-class Picture(unittest.TestCase):
+class Picture(xh.ProgramTestCase):
     @classmethod
     def setUpClass(cls):
         cls.picture = xh.decoded_picture()
         cls.colours = xh.picture_colours()
-        cls.session = xh.XSession()
-        try:
-            cls.program = cls.session.launch()
-            cls.program.wait_viewable()
-        except BaseException:
-            cls.session.close()
-            raise
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.close()
+        super().setUpClass()
 
     def wait_for_picture(self, width, height):
         """Polls screenshots until the client area is the picture stretched to width x height."""

@@ -9,21 +9,11 @@ UP = "上滚轮".encode()
 DOWN = "下滚轮".encode()
 
 
-class Wheel(unittest.TestCase):
+class Wheel(xh.ProgramTestCase):
     @classmethod
     def setUpClass(cls):
-        cls.session = xh.XSession()
-        try:
-            cls.program = cls.session.launch()
-            cls.program.wait_viewable()
-            cls.initial_title = cls.program.title()
-        except BaseException:
-            cls.session.close()
-            raise
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.close()
+        super().setUpClass()
+        cls.initial_title = cls.program.title()
 
     def wait_title(self, expected):
         xh.wait_until(lambda: self.program.title() == expected, f"the title {expected!r}")

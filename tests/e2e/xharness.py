@@ -14,6 +14,7 @@ import struct
 import subprocess
 import tempfile
 import time
+import unittest
 
 # Generous for a loaded 2-core machine; a passing run never waits this long.
 DEADLINE = 15.0
@@ -431,3 +432,22 @@ def is_red(rgb):
 def is_blue(rgb):
     r, g, b = rgb
     return b > 120 and b > r + 60 and b > g + 30
+
+
+class ProgramTestCase(unittest.TestCase):
+    """Tests that share one program, shown in its own X server, for the whole class."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.session = XSession()
+        try:
+            cls.program = cls.session.launch()
+            cls.window = cls.program.window()
+            cls.program.wait_viewable()
+        except BaseException:
+            cls.session.close()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.close()
