@@ -21,7 +21,6 @@ class Exception : public std::runtime_error {
   }
 
 UI_DECLARE_EXCEPTION(EReadError, Exception);         // the stored layout or a value in it cannot be read
-UI_DECLARE_EXCEPTION(EInvalidGraphic, Exception);    // a graphic cannot be used as asked
 UI_DECLARE_EXCEPTION(EJPEG, Exception);              // the JPEG library reported a fatal error
 UI_DECLARE_EXCEPTION(EInvalidOperation, Exception);  // a call that the object's state does not allow
 UI_DECLARE_EXCEPTION(EPlatformError, Exception);     // the window system failed

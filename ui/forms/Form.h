@@ -41,8 +41,6 @@ class TForm : public TWinControl, private platform::MessageSink {
   TPosition Position() const { return position_; }
   int32_t PixelsPerInch() const { return pixelsPerInch_; }  // the design DPI of the stored sizes
   int32_t CurrentDpi() const { return currentDpi_; }
-  bool Scaled() const { return scaled_; }
-  bool Showing() const { return shown_; }
 
   // Raised by the default handling of a wheel message that no control consumed.
   TMouseWheelEvent OnMouseWheel;
