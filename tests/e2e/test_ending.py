@@ -4,6 +4,7 @@ display at all."""
 import os
 import signal
 import subprocess
+import time
 import unittest
 
 import xharness as xh
@@ -41,12 +42,23 @@ class Ending(unittest.TestCase):
                     self.assert_clean_exit(program)
 
     def test_display_lost(self):
-        session = xh.XSession()
-        self.addCleanup(session.close)
-        program = session.launch()
-        program.wait_viewable()
-        session.kill_xvfb()
-        self.assert_clean_exit(program)
+        # The server may go while the program is idle, or in the middle of writing a request: the
+        # first frame and the icon (a large property) go out just after the window is mapped.
+        # The second case is a race, so it is tried at a few moments.
+        moments = [("just mapped", 0.0), ("2 ms after mapping", 0.002), ("5 ms after mapping", 0.005),
+                   ("10 ms after mapping", 0.010), ("idle", None)]
+        for moment, delay in moments:
+            with self.subTest(moment):
+                with xh.XSession() as session:
+                    program = session.launch()
+                    program.wait_viewable()
+                    if delay is None:
+                        xh.wait_until(lambda: "_NET_WM_ICON(CARDINAL)" in program.xprop("-len", "4", "_NET_WM_ICON"),
+                                      "the icon, written after the first frame")
+                    else:
+                        time.sleep(delay)
+                    session.kill_xvfb()
+                    self.assert_clean_exit(program)
 
     def test_no_display(self):
         unreachable = ":987"

@@ -356,7 +356,18 @@ class Program:
         try:
             return self.process.wait(timeout=deadline)
         except subprocess.TimeoutExpired:
-            raise AssertionError(f"the program did not exit within {deadline:.0f} s") from None
+            raise AssertionError(f"the program did not exit within {deadline:.0f} s\n{self._where()}") from None
+
+    def _where(self):
+        """Where a stuck program is: its state, the processor time it has used, and its stack."""
+        with open(f"/proc/{self.pid}/stat") as stat:
+            state = stat.read().rpartition(")")[2].split()[0]
+        lines = [f"state {state}, {self.cpu_ticks()} clock ticks of processor time"]
+        if shutil.which("gdb"):
+            trace = subprocess.run(["gdb", "-batch", "-p", str(self.pid), "-ex", "bt"], capture_output=True,
+                                   timeout=DEADLINE, check=False)
+            lines += [line for line in trace.stdout.decode(errors="replace").splitlines() if line.startswith("#")]
+        return "\n".join(lines)
 
     def cpu_ticks(self):
         """utime + stime of the process, in clock ticks."""

@@ -15,17 +15,12 @@ namespace ui::platform::x11 {
 
 namespace {
 
-// Xlib reports a lost connection through the I/O error handler and then its exit handler, whose
-// default calls exit(1). A lost display means the session is over, which ends the program like a
-// close: we only mark the connection lost (quietly) and let the event loop return false.
-#ifdef WHEELVIEW_HAVE_XSETIOERROREXITHANDLER
-int OnIOError(Display*) { return 0; }
-void OnConnectionLost(Display*, void* connection) { static_cast<Connection*>(connection)->MarkLost(); }
-#else
-// Without an exit handler (libX11 before 1.8) Xlib exits with 1 when this returns: exit with 0
-// ourselves.
+// A lost display means the session is over, which ends the program like a close: exit code 0.
+// When the event loop sees the hang-up first it marks the connection lost and returns normally.
+// When Xlib sees it first, inside a call, we end the process right here: Xlib cannot carry on
+// after that (a request still being written, such as a large property, loops for ever in
+// _XFlush), so returning to it, or to us through it, is not an option.
 int OnIOError(Display*) { std::exit(0); }
-#endif
 
 bool IsUsableVisual(Display* display, const Visual* visual, int depth) {
   if (visual->c_class != TrueColor || depth != 24) return false;
@@ -51,9 +46,6 @@ std::shared_ptr<Connection> Connection::Open() {
 
   InstallErrorHandler();
   XSetIOErrorHandler(OnIOError);
-#ifdef WHEELVIEW_HAVE_XSETIOERROREXITHANDLER
-  XSetIOErrorExitHandler(connection->display, OnConnectionLost, connection.get());
-#endif
 
   connection->screen = DefaultScreen(connection->display);
   connection->root = RootWindow(connection->display, connection->screen);
