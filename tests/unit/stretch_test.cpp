@@ -160,6 +160,31 @@ TEST(StretchBitmap, WideStripMapsEveryColumnExactly) {
     }
 }
 
+// Widths that shrink by up to 3:1 and enlarge, painted whole and from a column inside: rows wide
+// enough that the CPU's sixteen-column path (where it has one) takes most groups and the column
+// table the rest. Every pixel must still be the floored source pixel.
+TEST(StretchBitmap, EveryWidthMapsEveryColumnExactly) {
+  constexpr int kSourceWidth = 300, kHeight = 2;
+  TBitmap source;
+  source.SetSize(kSourceWidth, kHeight);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kSourceWidth; ++x) {
+      uint8_t* p = source.ScanLine(y) + x * 3;
+      p[0] = static_cast<uint8_t>(x), p[1] = static_cast<uint8_t>(x >> 8), p[2] = static_cast<uint8_t>(y + 1);
+    }
+  for (const int width : {100, 113, 115, 116, 150, 151, 299, 301, 450, 600, 1001}) {
+    for (const int clipLeft : {0, 7}) {
+      TestSurface target(width, kHeight);
+      StretchBitmap(source, target.surface, {0, 0, width, kHeight}, {clipLeft, 0, width, kHeight});
+      for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < width; ++x) {
+          const uint32_t expected = x < clipLeft ? kUntouched : SourcePixel(source, x * kSourceWidth / width, y);
+          ASSERT_EQ(target.At(x, y), expected) << "width " << width << ", clip from " << clipLeft << ": " << x << "," << y;
+        }
+    }
+  }
+}
+
 // No blending: whatever the size, every pixel painted is one of the source's own colours.
 TEST(StretchBitmap, PaintsOnlyColoursOfTheSource) {
   TBitmap source;

@@ -6,7 +6,7 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
-#define UI_STRETCH_HAS_SSSE3 1
+#define UI_STRETCH_X86 1
 #endif
 
 namespace ui {
@@ -33,8 +33,10 @@ uint32_t PixelAtWide(const uint8_t* bgr) {
   }
 }
 
+// -- Any scale: a table of source offsets, one per destination column -------------------------
+
 // One destination row: the first wideColumns pixels with four-byte reads, four at a time (which
-// lets the loads of neighbouring pixels overlap), the rest byte by byte.
+// lets the loads of neighbouring pixels overlap), the rest byte by byte. About a cycle a pixel.
 void ConvertRow(const uint8_t* in, const uint32_t* offsets, int wideColumns, int columns, uint32_t* out) {
   int i = 0;
   for (; i + 4 <= wideColumns; i += 4) {
@@ -47,8 +49,65 @@ void ConvertRow(const uint8_t* in, const uint32_t* offsets, int wideColumns, int
   for (; i < columns; ++i) out[i] = PixelAt(in + offsets[i]);
 }
 
-// Columns at 1:1 read consecutive source pixels; in points at the first, with available bytes
-// left in its row.
+// Sixteen columns at once, where the CPU has a byte permute over two registers (AVX-512 VBMI): two
+// 64-byte loads from the group's first source pixel on, then one permute that picks each pixel's
+// three bytes and zeroes the fourth. A group qualifies when its sixteen pixels lie inside that
+// 128-byte window and the window inside the row: when shrinking up to about 2.6:1 that is every
+// group but the last one or two of a row. Qualifying groups come first, the rest take the table.
+constexpr int kGroupColumns = 16;
+constexpr uint32_t kGroupWindow = 128;
+
+struct alignas(64) GroupPick {
+  uint8_t byte[64];  // per pixel: where its three bytes are in the window, then a byte zeroed
+};
+
+using GroupConverter = void (*)(const uint8_t* in, const uint32_t* offsets, const GroupPick* picks, int groups,
+                                uint32_t* out);
+
+std::vector<GroupPick> MakeGroupPicks(const std::vector<uint32_t>& offsets, int wideColumns, std::size_t rowBytes) {
+  std::vector<GroupPick> picks;
+  for (int first = 0; first + kGroupColumns <= wideColumns; first += kGroupColumns) {
+    const uint32_t base = offsets[first];
+    if (base + kGroupWindow > rowBytes || offsets[first + kGroupColumns - 1] - base + 3 > kGroupWindow) break;
+    GroupPick& pick = picks.emplace_back();
+    for (int i = 0; i < kGroupColumns; ++i) {
+      const auto at = static_cast<uint8_t>(offsets[first + i] - base);
+      pick.byte[4 * i] = at;
+      pick.byte[4 * i + 1] = static_cast<uint8_t>(at + 1);
+      pick.byte[4 * i + 2] = static_cast<uint8_t>(at + 2);
+      pick.byte[4 * i + 3] = 0;
+    }
+  }
+  return picks;
+}
+
+#ifdef UI_STRETCH_X86
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void ConvertGroupsVbmi(const uint8_t* in,
+                                                                             const uint32_t* offsets,
+                                                                             const GroupPick* picks, int groups,
+                                                                             uint32_t* out) {
+  constexpr __mmask64 kColourBytes = 0x7777777777777777ull;
+  for (int g = 0; g < groups; ++g) {
+    const uint8_t* window = in + offsets[g * kGroupColumns];
+    const __m512i low = _mm512_loadu_si512(window);
+    const __m512i high = _mm512_loadu_si512(window + 64);
+    const __m512i pick = _mm512_load_si512(picks[g].byte);
+    _mm512_storeu_si512(out + g * kGroupColumns, _mm512_maskz_permutex2var_epi8(kColourBytes, low, pick, high));
+  }
+}
+#endif
+
+// Null where the CPU cannot: then every column takes the table.
+GroupConverter PickGroupConverter() {
+#ifdef UI_STRETCH_X86
+  if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi")) return ConvertGroupsVbmi;
+#endif
+  return nullptr;
+}
+
+// -- 1:1: consecutive source pixels ---------------------------------------------------------
+
+// in points at the first pixel, with available bytes left in its row.
 using RunConverter = void (*)(const uint8_t* in, std::size_t available, int count, uint32_t* out);
 
 void ConvertRunScalar(const uint8_t* in, std::size_t available, int count, uint32_t* out) {
@@ -57,7 +116,7 @@ void ConvertRunScalar(const uint8_t* in, std::size_t available, int count, uint3
   for (; i < count; ++i) out[i] = PixelAt(in + i * 3);
 }
 
-#ifdef UI_STRETCH_HAS_SSSE3
+#ifdef UI_STRETCH_X86
 // Four pixels per byte shuffle: twelve source bytes spread into four words with a zero top byte.
 // A window as wide as the picture paints this way, at about the cost of a plain copy.
 __attribute__((target("ssse3"))) void ConvertRunSsse3(const uint8_t* in, std::size_t available, int count,
@@ -73,7 +132,7 @@ __attribute__((target("ssse3"))) void ConvertRunSsse3(const uint8_t* in, std::si
 #endif
 
 RunConverter PickRunConverter() {
-#ifdef UI_STRETCH_HAS_SSSE3
+#ifdef UI_STRETCH_X86
   if (__builtin_cpu_supports("ssse3")) return ConvertRunSsse3;
 #endif
   return ConvertRunScalar;
@@ -91,6 +150,7 @@ void StretchBitmap(const TBitmap& source, const platform::Surface& target, const
   const int columns = area.Width();
 
   static const RunConverter convertRun = PickRunConverter();
+  static const GroupConverter convertGroups = PickGroupConverter();
   // At the picture's own width every column maps to itself: no table, a straight run per row.
   const bool oneToOne = destW == source.Width();
   const std::size_t firstOffset = static_cast<std::size_t>(area.Left - dest.Left) * 3;
@@ -103,6 +163,10 @@ void StretchBitmap(const TBitmap& source, const platform::Surface& target, const
   // Columns whose pixel can be read as one four-byte word without leaving its row.
   int wideColumns = static_cast<int>(offsets.size());
   while (wideColumns > 0 && offsets[wideColumns - 1] + 4 > source.RowBytes()) --wideColumns;
+  const std::vector<GroupPick> picks =
+      convertGroups != nullptr ? MakeGroupPicks(offsets, wideColumns, source.RowBytes()) : std::vector<GroupPick>();
+  const int groups = static_cast<int>(picks.size());
+  const int grouped = groups * kGroupColumns;
 
   const std::size_t rowBytes = static_cast<std::size_t>(columns) * sizeof(uint32_t);
   const uint32_t* previousRow = nullptr;
@@ -118,7 +182,8 @@ void StretchBitmap(const TBitmap& source, const platform::Surface& target, const
     if (oneToOne) {
       convertRun(in + firstOffset, source.RowBytes() - firstOffset, columns, out);
     } else {
-      ConvertRow(in, offsets.data(), wideColumns, columns, out);
+      if (groups > 0) convertGroups(in, offsets.data(), picks.data(), groups, out);
+      ConvertRow(in, offsets.data() + grouped, wideColumns - grouped, columns - grouped, out + grouped);
     }
     previousRow = out;
     previousSourceY = sourceY;
