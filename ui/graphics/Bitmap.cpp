@@ -1,7 +1,10 @@
 #include "ui/graphics/Bitmap.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
 #include <new>
+#include <utility>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -12,13 +15,59 @@ namespace ui {
 namespace {
 #if defined(__linux__)
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+// The last mapped block released, kept for the next bitmap of the same size: a picture decoded
+// again, or a bitmap sized back, then costs one pass of zeroes instead of a fresh mapping, whose
+// first touch faults and has the kernel zero every huge page anyway. One block at most is held.
+class RecycledBlock {
+ public:
+  // The kept block if it has exactly `bytes`, else null.
+  uint8_t* Take(std::size_t bytes) {
+    std::lock_guard lock(mutex_);
+    if (block_ == nullptr || bytes_ != bytes) return nullptr;
+    return std::exchange(block_, nullptr);
+  }
+  // Keeps the block, unmapping the one kept before.
+  void Keep(uint8_t* block, std::size_t bytes) {
+    std::lock_guard lock(mutex_);
+    if (block_ != nullptr) munmap(block_, bytes_);
+    block_ = block;
+    bytes_ = bytes;
+  }
+
+ private:
+  std::mutex mutex_;
+  uint8_t* block_ = nullptr;
+  std::size_t bytes_ = 0;
+};
+
+// Never destroyed, so that a bitmap outliving static destruction can still release into it; the
+// block it holds at exit goes with the process.
+RecycledBlock& Recycled() {
+  static auto* recycled = new RecycledBlock;
+  return *recycled;
+}
+
+// A fresh block of `bytes` (a multiple of the huge page), aligned to a huge page so that the
+// kernel can back it with them.
+uint8_t* MapHugePages(std::size_t bytes) {
+  const std::size_t mapped = bytes + kHugePage;  // room to align the start
+  void* block = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (block == MAP_FAILED) throw std::bad_alloc();
+  auto* start = static_cast<uint8_t*>(block);
+  const std::size_t head = (kHugePage - reinterpret_cast<std::uintptr_t>(start) % kHugePage) % kHugePage;
+  if (head != 0) munmap(start, head);
+  if (kHugePage - head != 0) munmap(start + head + bytes, kHugePage - head);
+  madvise(start + head, bytes, MADV_HUGEPAGE);  // a hint: without it the pages are small
+  return start + head;
+}
 #endif
 }  // namespace
 
 void BitmapPixelRelease::operator()(uint8_t* pixels) const {
 #if defined(__linux__)
   if (mappedBytes != 0) {
-    munmap(pixels, mappedBytes);
+    Recycled().Keep(pixels, mappedBytes);
     return;
   }
 #endif
@@ -27,20 +76,16 @@ void BitmapPixelRelease::operator()(uint8_t* pixels) const {
 
 // A decoded picture is megabytes. Taken from the system page by page, its first touch costs a
 // fault per 4 KiB page, which on a virtual machine takes longer than decoding the picture; in
-// huge pages it is a handful of faults. Either way the memory arrives zeroed, with no pass over it.
+// huge pages it is a handful of faults. A fresh mapping arrives zeroed, with no pass over it.
 TBitmap::PixelMemory TBitmap::AllocateZeroed(std::size_t bytes) {
 #if defined(__linux__)
   if (bytes >= kHugePage) {
     const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    const std::size_t mapped = rounded + kHugePage;  // room to align the start to a huge page
-    void* block = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (block == MAP_FAILED) throw std::bad_alloc();
-    auto* start = static_cast<uint8_t*>(block);
-    const std::size_t head = (kHugePage - reinterpret_cast<std::uintptr_t>(start) % kHugePage) % kHugePage;
-    if (head != 0) munmap(start, head);
-    if (kHugePage - head != 0) munmap(start + head + rounded, kHugePage - head);
-    madvise(start + head, rounded, MADV_HUGEPAGE);  // a hint: without it the pages are small
-    return PixelMemory(start + head, BitmapPixelRelease{rounded});
+    if (uint8_t* reused = Recycled().Take(rounded)) {
+      std::memset(reused, 0, bytes);
+      return PixelMemory(reused, BitmapPixelRelease{rounded});
+    }
+    return PixelMemory(MapHugePages(rounded), BitmapPixelRelease{rounded});
   }
 #endif
   auto* pixels = static_cast<uint8_t*>(std::calloc(bytes, 1));
