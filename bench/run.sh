@@ -10,4 +10,5 @@ if [[ ! -x "$binary" ]]; then
   echo "run.sh: no benchmark at $binary; build the wheelview_bench target first" >&2
   exit 1
 fi
-exec "$binary" --benchmark_min_time=0.05 --benchmark_repetitions=3 "$@"
+# Interleaved, so that a noisy neighbour slows both sides of a ratio alike.
+exec "$binary" --benchmark_min_time=0.05 --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true "$@"

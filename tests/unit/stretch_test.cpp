@@ -46,7 +46,7 @@ struct TestSurface {
 };
 
 TEST(StretchBitmap, SameSizeCopiesEveryPixel) {
-  for (const int width : {1, 3, 4, 7, 8}) {  // widths with and without row padding
+  for (const int width : {1, 3, 4, 7, 8, 21, 22, 37, 64, 100}) {  // with and without row padding
     const TBitmap source = MakeLabelledBitmap(width, 5);
     TestSurface target(width, 5);
     StretchBitmap(source, target.surface, {0, 0, width, 5}, {0, 0, width, 5});
