@@ -86,7 +86,9 @@ int main(int argc, char** argv) {
       painted = MillisecondsSince(start);
       break;
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    // Not more often: each look is three round trips, which on a small machine take the X server
+    // and the processor away from the program being timed.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   std::printf("%d %.1f %.1f\n", static_cast<int>(child), mapped, painted);
   std::fflush(stdout);

@@ -1,8 +1,8 @@
 """Start-up figures, measured and printed for the log: launch to mapped window, launch to the first
-painted frame, peak memory. first_frame_timer forks the program itself and polls one pixel at a
-time, so the figures are good to well under a millisecond of polling. They are not asserted (the
-machine's load decides them); what is checked is that the first frame shows the picture and that
-every run ends cleanly."""
+painted frame, peak memory. first_frame_timer forks the program itself and looks at two pixels of
+its window every millisecond, so the figures are good to about a millisecond. They are not asserted
+(the machine's load decides them); what is checked is that the first frame shows the picture and
+that every run ends cleanly."""
 
 import os
 import signal
