@@ -218,10 +218,10 @@ class XSession:
         self.processes.append(process)
         return process
 
-    def launch(self, **popen):
-        """Starts the program; returns a Program (window not waited for)."""
+    def launch(self, command=None, **popen):
+        """Starts the program (or another command); returns a Program (window not waited for)."""
         started = time.monotonic()
-        process = self.spawn([program_path()], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, **popen)
+        process = self.spawn(command or [program_path()], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, **popen)
         return Program(self, process, started)
 
     def kill_xvfb(self):

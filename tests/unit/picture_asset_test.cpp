@@ -6,11 +6,10 @@
 #include <cstdint>
 #include <stdexcept>
 #include <utility>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "TestLayouts.h"
 #include "ui/classes/Stream.h"
 #include "ui/graphics/Canvas.h"
 #include "ui/jpeg/JPEGImage.h"
@@ -18,12 +17,7 @@
 namespace ui {
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes ReadPicture() {
-  std::ifstream in(std::string(WHEELVIEW_SOURCE_DIR) + "/assets/picture.jpg", std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test_layouts::Bytes;
 
 struct Segment {
   uint8_t marker;
@@ -35,7 +29,7 @@ class PictureAsset : public ::testing::Test {
   // Splits the file into its header segments, up to and including SOS; scanEnd is where the
   // entropy-coded data starts.
   void SetUp() override {
-    file = ReadPicture();
+    file = test_layouts::PictureFile();
     ASSERT_GT(file.size(), 4u) << "assets/picture.jpg is missing";
     ASSERT_EQ(file[0], 0xFF);
     ASSERT_EQ(file[1], 0xD8);

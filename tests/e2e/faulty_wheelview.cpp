@@ -1,0 +1,41 @@
+// The program's start-up on the real display, over a stored layout with a fault in it, for the
+// end-to-end tests of the error boxes. The one argument picks the fault:
+//   empty-picture  a picture of no bytes: a box at the first paint, then the window goes on
+//   unknown-class  a child of a class nobody registered: a box at start-up, then exit code 1
+#include <cstdio>
+#include <string>
+
+#include "TestLayouts.h"
+#include "ui/forms/Application.h"
+#include "ui/platform/Platform.h"
+
+namespace {
+
+test_layouts::TLayoutForm* Form = nullptr;
+
+test_layouts::Bytes FaultyLayout(const std::string& fault) {
+  if (fault == "empty-picture") return test_layouts::LayoutWithPicture(test_layouts::PictureValue("TJPEGImage", 0, {}));
+  if (fault == "unknown-class") {
+    const ui::TLayoutObject form{"Form1", "TLayoutForm", {}, {ui::TLayoutObject{"img1", "TPicturePanel", {}, {}}}};
+    return ui::EncodeLayout(form);
+  }
+  return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  test_layouts::TLayoutForm::layout = FaultyLayout(argc == 2 ? argv[1] : "");
+  if (test_layouts::TLayoutForm::layout.empty()) {
+    std::fprintf(stderr, "usage: faulty_wheelview empty-picture|unknown-class\n");
+    return 2;
+  }
+  return ui::RunProgram(
+      [] {
+        ui::Application->Initialize();
+        ui::Application->SetMainFormOnTaskBar(true);
+        ui::Application->CreateForm(Form);
+        ui::Application->Run();
+      },
+      ui::platform::OpenNativeWindowSystem);
+}
