@@ -1,17 +1,18 @@
 #include "ui/platform/x11/MessageBox.h"
 
-#include <X11/Xft/Xft.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <poll.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "ui/platform/x11/Monitors.h"
 #include "ui/platform/x11/Properties.h"
 #include "ui/platform/x11/X11Window.h"
+#include "ui/platform/x11/XftLibrary.h"
 
 namespace ui::platform::x11 {
 
@@ -35,7 +36,7 @@ bool IsPointerOrKeyEvent(int type) {
 
 class MessageBoxWindow {
  public:
-  MessageBoxWindow(Connection& connection, const std::string& title, const std::string& text);
+  MessageBoxWindow(Connection& connection, const XftLibrary& xft, const std::string& title, const std::string& text);
   ~MessageBoxWindow();
   MessageBoxWindow(const MessageBoxWindow&) = delete;
   MessageBoxWindow& operator=(const MessageBoxWindow&) = delete;
@@ -58,6 +59,7 @@ class MessageBoxWindow {
   static Bool ForBox(Display*, XEvent* event, XPointer self);
 
   Connection& connection_;
+  const XftLibrary& xft_;
   Display* display_;
   int dpi_;
   XftFont* font_ = nullptr;
@@ -75,11 +77,12 @@ class MessageBoxWindow {
   bool done_ = false;
 };
 
-MessageBoxWindow::MessageBoxWindow(Connection& connection, const std::string& title, const std::string& text)
-    : connection_(connection), display_(connection.display), dpi_(ReadDpi(connection)) {
+MessageBoxWindow::MessageBoxWindow(Connection& connection, const XftLibrary& xft, const std::string& title,
+                                   const std::string& text)
+    : connection_(connection), xft_(xft), display_(connection.display), dpi_(ReadDpi(connection)) {
   // Nine points, the size of the Windows message box font.
   const std::string pattern = "sans-serif:pixelsize=" + std::to_string(std::lround(9 * dpi_ / 72.0));
-  font_ = XftFontOpenName(display_, connection_.screen, pattern.c_str());
+  font_ = xft_.FontOpenName(display_, connection_.screen, pattern.c_str());
   windowManager_ = WindowManagerRunning(connection_);
   WrapText(text, Scale(480));
   Layout();
@@ -88,9 +91,9 @@ MessageBoxWindow::MessageBoxWindow(Connection& connection, const std::string& ti
 
 MessageBoxWindow::~MessageBoxWindow() {
   if (connection_.Lost()) return;  // nothing more may be sent; the process is ending anyway
-  if (draw_ != nullptr) XftDrawDestroy(draw_);
-  for (auto& [rgb, color] : colors_) XftColorFree(display_, connection_.visual, connection_.colormap, &color);
-  if (font_ != nullptr) XftFontClose(display_, font_);
+  if (draw_ != nullptr) xft_.DrawDestroy(draw_);
+  for (auto& [rgb, color] : colors_) xft_.ColorFree(display_, connection_.visual, connection_.colormap, &color);
+  if (font_ != nullptr) xft_.FontClose(display_, font_);
   XDestroyWindow(display_, window_);
   XFlush(display_);
 }
@@ -98,7 +101,7 @@ MessageBoxWindow::~MessageBoxWindow() {
 int MessageBoxWindow::TextWidth(const std::string& utf8) const {
   if (font_ == nullptr || utf8.empty()) return 0;
   XGlyphInfo extents;
-  XftTextExtentsUtf8(display_, font_, reinterpret_cast<const FcChar8*>(utf8.data()), static_cast<int>(utf8.size()),
+  xft_.TextExtentsUtf8(display_, font_, reinterpret_cast<const FcChar8*>(utf8.data()), static_cast<int>(utf8.size()),
                      &extents);
   return extents.xOff;
 }
@@ -197,7 +200,7 @@ void MessageBoxWindow::Create(const std::string& title) {
   XSetWMNormalHints(display_, window_, &size);
   XMoveWindow(display_, window_, left, top);
 
-  draw_ = XftDrawCreate(display_, window_, connection_.visual, connection_.colormap);
+  draw_ = xft_.DrawCreate(display_, window_, connection_.visual, connection_.colormap);
   XMapRaised(display_, window_);
   XFlush(display_);
 }
@@ -209,14 +212,14 @@ XftColor* MessageBoxWindow::Color(uint32_t rgb) {
   const auto channel = [rgb](int shift) { return static_cast<unsigned short>(((rgb >> shift) & 0xFF) * 0x101); };
   XRenderColor wanted = {channel(16), channel(8), channel(0), 0xFFFF};
   XftColor color;
-  if (XftColorAllocValue(display_, connection_.visual, connection_.colormap, &wanted, &color) == 0) return nullptr;
+  if (xft_.ColorAllocValue(display_, connection_.visual, connection_.colormap, &wanted, &color) == 0) return nullptr;
   colors_.emplace_back(rgb, color);
   return &colors_.back().second;
 }
 
 void MessageBoxWindow::Fill(const TRect& rect, uint32_t rgb) {
   if (XftColor* color = Color(rgb)) {
-    XftDrawRect(draw_, color, rect.Left, rect.Top, static_cast<unsigned>(rect.Width()),
+    xft_.DrawRect(draw_, color, rect.Left, rect.Top, static_cast<unsigned>(rect.Width()),
                 static_cast<unsigned>(rect.Height()));
   }
 }
@@ -224,7 +227,7 @@ void MessageBoxWindow::Fill(const TRect& rect, uint32_t rgb) {
 void MessageBoxWindow::DrawText(const std::string& utf8, int x, int top, uint32_t rgb) {
   XftColor* color = Color(rgb);
   if (font_ == nullptr || color == nullptr || utf8.empty()) return;
-  XftDrawStringUtf8(draw_, color, font_, x, top + font_->ascent, reinterpret_cast<const FcChar8*>(utf8.data()),
+  xft_.DrawStringUtf8(draw_, color, font_, x, top + font_->ascent, reinterpret_cast<const FcChar8*>(utf8.data()),
                     static_cast<int>(utf8.size()));
 }
 
@@ -312,7 +315,14 @@ void MessageBoxWindow::Run(EndRequestSignals& signals) {
 void RunMessageBox(Connection& connection, EndRequestSignals& signals, const std::string& title,
                    const std::string& text) {
   if (connection.Lost()) return;
-  MessageBoxWindow box(connection, title, text);
+  std::string error;
+  const XftLibrary* xft = LoadXft(&error);
+  if (xft == nullptr) {
+    // No box without its text: the message goes where a user starting us from a terminal sees it.
+    std::fprintf(stderr, "%s: %s (no message box: %s)\n", title.c_str(), text.c_str(), error.c_str());
+    return;
+  }
+  MessageBoxWindow box(connection, *xft, title, text);
   box.Run(signals);
 }
 
