@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <new>
 #include <utility>
 
@@ -19,24 +18,22 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 // The last mapped block released, kept for the next bitmap of the same size: a picture decoded
 // again, or a bitmap sized back, then costs one pass of zeroes instead of a fresh mapping, whose
 // first touch faults and has the kernel zero every huge page anyway. One block at most is held.
+// Like the rest of the layer it belongs to the user-interface thread, so it takes no lock.
 class RecycledBlock {
  public:
   // The kept block if it has exactly `bytes`, else null.
   uint8_t* Take(std::size_t bytes) {
-    std::lock_guard lock(mutex_);
     if (block_ == nullptr || bytes_ != bytes) return nullptr;
     return std::exchange(block_, nullptr);
   }
   // Keeps the block, unmapping the one kept before.
   void Keep(uint8_t* block, std::size_t bytes) {
-    std::lock_guard lock(mutex_);
     if (block_ != nullptr) munmap(block_, bytes_);
     block_ = block;
     bytes_ = bytes;
   }
 
  private:
-  std::mutex mutex_;
   uint8_t* block_ = nullptr;
   std::size_t bytes_ = 0;
 };
