@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,13 +34,18 @@ const ui::TBitmap& DecodedPicture() {
   return *image->DecodedBitmap();
 }
 
-void Stretch(benchmark::State& state, Size size) {
+// The stretch as the program paints it (the fastest path), or on the path given.
+void Stretch(benchmark::State& state, Size size, std::optional<ui::StretchPath> path) {
   const ui::TBitmap& source = DecodedPicture();
   std::vector<uint32_t> pixels(static_cast<std::size_t>(size.width) * size.height);
   const ui::platform::Surface surface{pixels.data(), size.width, size.height, size.width};
   const ui::TRect all{0, 0, size.width, size.height};
   for (auto _ : state) {
-    ui::StretchBitmap(source, surface, all, all);
+    if (path) {
+      ui::StretchBitmap(source, surface, all, all, *path);
+    } else {
+      ui::StretchBitmap(source, surface, all, all);
+    }
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(pixels.size() * 4));
@@ -56,10 +62,18 @@ void Memcpy(benchmark::State& state, Size size) {
 }
 
 const bool kRegistered = [] {
+  const std::vector<ui::StretchPath> paths = ui::StretchPathsOfThisCpu();
   for (const Size size : kSizes) {
     const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height);
-    benchmark::RegisterBenchmark(("Stretch/" + name).c_str(), Stretch, size)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("Stretch/" + name).c_str(), Stretch, size, std::nullopt)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("Memcpy/" + name).c_str(), Memcpy, size)->Unit(benchmark::kMicrosecond);
+    // The slower paths, as a CPU without the fastest one paints.
+    for (std::size_t i = 0; i + 1 < paths.size(); ++i) {
+      benchmark::RegisterBenchmark(("Stretch/" + name + "/" + ui::StretchPathName(paths[i])).c_str(), Stretch, size,
+                                   paths[i])
+          ->Unit(benchmark::kMicrosecond);
+    }
   }
   return true;
 }();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "ui/graphics/Bitmap.h"
@@ -45,21 +46,28 @@ struct TestSurface {
   platform::Surface surface;
 };
 
-TEST(StretchBitmap, SameSizeCopiesEveryPixel) {
+// Each path the CPU has must paint the same pixels: every test runs on each of them.
+class StretchOnEachPath : public ::testing::TestWithParam<StretchPath> {};
+
+std::string PathName(const ::testing::TestParamInfo<StretchPath>& path) { return StretchPathName(path.param); }
+
+INSTANTIATE_TEST_SUITE_P(Paths, StretchOnEachPath, ::testing::ValuesIn(StretchPathsOfThisCpu()), PathName);
+
+TEST_P(StretchOnEachPath, SameSizeCopiesEveryPixel) {
   for (const int width : {1, 3, 4, 7, 8, 21, 22, 37, 64, 100}) {  // with and without row padding
     const TBitmap source = MakeLabelledBitmap(width, 5);
     TestSurface target(width, 5);
-    StretchBitmap(source, target.surface, {0, 0, width, 5}, {0, 0, width, 5});
+    StretchBitmap(source, target.surface, {0, 0, width, 5}, {0, 0, width, 5}, GetParam());
     for (int y = 0; y < 5; ++y)
       for (int x = 0; x < width; ++x) ASSERT_EQ(target.At(x, y), SourcePixel(source, x, y)) << width << " " << x << "," << y;
   }
 }
 
 // At the source's width the columns map 1:1; clipped on both sides, rows taller than the source.
-TEST(StretchBitmap, SameWidthCopiesTheClippedColumns) {
+TEST_P(StretchOnEachPath, SameWidthCopiesTheClippedColumns) {
   const TBitmap source = MakeLabelledBitmap(37, 3);
   TestSurface target(40, 6);
-  StretchBitmap(source, target.surface, {2, 0, 39, 6}, {7, 1, 36, 6});
+  StretchBitmap(source, target.surface, {2, 0, 39, 6}, {7, 1, 36, 6}, GetParam());
   for (int y = 0; y < 6; ++y)
     for (int x = 0; x < 40; ++x) {
       const bool painted = x >= 7 && x < 36 && y >= 1;
@@ -105,12 +113,12 @@ INSTANTIATE_TEST_SUITE_P(
                       MappingCase{6, 1, 4, 1, {0, 1, 3, 4}, {0}},
                       MappingCase{1, 1, 3, 2, {0, 0, 0}, {0, 0}}));
 
-TEST(StretchBitmap, WritesOnlyInsideClipDestAndSurface) {
+TEST_P(StretchOnEachPath, WritesOnlyInsideClipDestAndSurface) {
   const TBitmap source = MakeLabelledBitmap(10, 8);
   TestSurface target(12, 9, 16);  // four pixels of stride padding per row
   const TRect dest{-5, -3, 15, 13};  // 20 x 16, hangs over every surface edge
   const TRect clip{2, 1, 30, 7};     // hangs over the right edge
-  StretchBitmap(source, target.surface, dest, clip);
+  StretchBitmap(source, target.surface, dest, clip, GetParam());
   const TRect painted{2, 1, 12, 7};
   for (int y = 0; y < 9; ++y)
     for (int x = 0; x < 16; ++x) {
@@ -122,7 +130,7 @@ TEST(StretchBitmap, WritesOnlyInsideClipDestAndSurface) {
     }
 }
 
-TEST(StretchBitmap, NothingToPaintLeavesTheSurfaceAlone) {
+TEST_P(StretchOnEachPath, NothingToPaintLeavesTheSurfaceAlone) {
   const TBitmap source = MakeLabelledBitmap(4, 4);
   const TBitmap empty;
   struct Case {
@@ -137,13 +145,13 @@ TEST(StretchBitmap, NothingToPaintLeavesTheSurfaceAlone) {
   };
   for (const Case& c : cases) {
     TestSurface target(4, 4);
-    StretchBitmap(*c.bitmap, target.surface, c.dest, c.clip);
+    StretchBitmap(*c.bitmap, target.surface, c.dest, c.clip, GetParam());
     for (const uint32_t pixel : target.pixels) ASSERT_EQ(pixel, kUntouched);
   }
 }
 
 // A strip so wide that index times size overflows 32 bits: the mapping must still be exact.
-TEST(StretchBitmap, WideStripMapsEveryColumnExactly) {
+TEST_P(StretchOnEachPath, WideStripMapsEveryColumnExactly) {
   constexpr int kSourceWidth = 40000, kDestWidth = 70001;
   TBitmap source;
   source.SetSize(kSourceWidth, 1);
@@ -152,7 +160,7 @@ TEST(StretchBitmap, WideStripMapsEveryColumnExactly) {
     p[0] = static_cast<uint8_t>(x), p[1] = static_cast<uint8_t>(x >> 8), p[2] = 0;
   }
   TestSurface target(kDestWidth, 2);
-  StretchBitmap(source, target.surface, {0, 0, kDestWidth, 2}, {0, 0, kDestWidth, 2});
+  StretchBitmap(source, target.surface, {0, 0, kDestWidth, 2}, {0, 0, kDestWidth, 2}, GetParam());
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < kDestWidth; ++x) {
       const int expected = static_cast<int>(int64_t{x} * kSourceWidth / kDestWidth);
@@ -163,7 +171,7 @@ TEST(StretchBitmap, WideStripMapsEveryColumnExactly) {
 // Widths that shrink by up to 3:1 and enlarge, painted whole and from a column inside: rows wide
 // enough that the CPU's sixteen-column path (where it has one) takes most groups and the column
 // table the rest. Every pixel must still be the floored source pixel.
-TEST(StretchBitmap, EveryWidthMapsEveryColumnExactly) {
+TEST_P(StretchOnEachPath, EveryWidthMapsEveryColumnExactly) {
   constexpr int kSourceWidth = 300, kHeight = 2;
   TBitmap source;
   source.SetSize(kSourceWidth, kHeight);
@@ -175,7 +183,7 @@ TEST(StretchBitmap, EveryWidthMapsEveryColumnExactly) {
   for (const int width : {100, 113, 115, 116, 150, 151, 299, 301, 450, 600, 1001}) {
     for (const int clipLeft : {0, 7}) {
       TestSurface target(width, kHeight);
-      StretchBitmap(source, target.surface, {0, 0, width, kHeight}, {clipLeft, 0, width, kHeight});
+      StretchBitmap(source, target.surface, {0, 0, width, kHeight}, {clipLeft, 0, width, kHeight}, GetParam());
       for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < width; ++x) {
           const uint32_t expected = x < clipLeft ? kUntouched : SourcePixel(source, x * kSourceWidth / width, y);
@@ -186,7 +194,7 @@ TEST(StretchBitmap, EveryWidthMapsEveryColumnExactly) {
 }
 
 // No blending: whatever the size, every pixel painted is one of the source's own colours.
-TEST(StretchBitmap, PaintsOnlyColoursOfTheSource) {
+TEST_P(StretchOnEachPath, PaintsOnlyColoursOfTheSource) {
   TBitmap source;
   source.SetSize(9, 7);
   const uint32_t palette[] = {0x000000, 0xFFFFFF, 0xFF0000, 0x0000FF};
@@ -199,7 +207,7 @@ TEST(StretchBitmap, PaintsOnlyColoursOfTheSource) {
     }
   for (const TRect dest : {TRect{0, 0, 23, 17}, TRect{0, 0, 5, 3}, TRect{0, 0, 13, 29}}) {
     TestSurface target(dest.Right, dest.Bottom);
-    StretchBitmap(source, target.surface, dest, dest);
+    StretchBitmap(source, target.surface, dest, dest, GetParam());
     for (const uint32_t pixel : target.pixels) ASSERT_TRUE(colours.count(pixel)) << std::hex << pixel;
   }
 }

@@ -2,7 +2,6 @@
 
 #include <bit>
 #include <cstring>
-#include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -33,84 +32,120 @@ uint32_t PixelAtWide(const uint8_t* bgr) {
   }
 }
 
-// -- Any scale: a table of source offsets, one per destination column -------------------------
+// -- Any scale: a table of source byte offsets, one per destination column ----------------------
 
-// One destination row: the first wideColumns pixels with four-byte reads, four at a time (which
-// lets the loads of neighbouring pixels overlap), the rest byte by byte. About a cycle a pixel.
-void ConvertRow(const uint8_t* in, const uint32_t* offsets, int wideColumns, int columns, uint32_t* out) {
-  int i = 0;
-  for (; i + 4 <= wideColumns; i += 4) {
+// The columns painted: where each reads its pixel, computed once for all rows. 32 bits are plenty
+// (a row of 2^32 bytes would not fit in memory) and keep the table small in cache.
+struct ColumnTable {
+  std::vector<uint32_t> offsets;
+  int wideColumns = 0;  // the leading columns whose pixel can be read as one four-byte word
+};
+
+ColumnTable MakeColumnTable(const TRect& area, const TRect& dest, const TBitmap& source) {
+  ColumnTable table;
+  table.offsets.resize(static_cast<std::size_t>(area.Width()));
+  for (int i = 0; i < area.Width(); ++i)
+    table.offsets[i] = static_cast<uint32_t>(SourceIndex(area.Left + i - dest.Left, dest.Width(), source.Width())) * 3u;
+  table.wideColumns = area.Width();
+  while (table.wideColumns > 0 && table.offsets[table.wideColumns - 1] + 4 > source.RowBytes()) --table.wideColumns;
+  return table;
+}
+
+// One destination row from the table, starting at column `first`: four-byte reads, four at a time
+// (which lets the loads of neighbouring pixels overlap), the last columns byte by byte. About a
+// cycle a pixel.
+void ConvertColumns(const uint8_t* in, const ColumnTable& table, int first, uint32_t* out) {
+  const uint32_t* offsets = table.offsets.data();
+  const int columns = static_cast<int>(table.offsets.size());
+  int i = first;
+  for (; i + 4 <= table.wideColumns; i += 4) {
     out[i] = PixelAtWide(in + offsets[i]);
     out[i + 1] = PixelAtWide(in + offsets[i + 1]);
     out[i + 2] = PixelAtWide(in + offsets[i + 2]);
     out[i + 3] = PixelAtWide(in + offsets[i + 3]);
   }
-  for (; i < wideColumns; ++i) out[i] = PixelAtWide(in + offsets[i]);
+  for (; i < table.wideColumns; ++i) out[i] = PixelAtWide(in + offsets[i]);
   for (; i < columns; ++i) out[i] = PixelAt(in + offsets[i]);
 }
 
-// Sixteen columns at once, where the CPU has a byte permute over two registers (AVX-512 VBMI): two
-// 64-byte loads from the group's first source pixel on, then one permute that picks each pixel's
-// three bytes and zeroes the fourth. A group qualifies when its sixteen pixels lie inside that
-// 128-byte window and the window inside the row: when shrinking up to about 2.6:1 that is every
-// group but the last one or two of a row. Qualifying groups come first, the rest take the table.
-constexpr int kGroupColumns = 16;
-constexpr uint32_t kGroupWindow = 128;
-
-struct alignas(64) GroupPick {
-  uint8_t byte[64];  // per pixel: where its three bytes are in the window, then a byte zeroed
-};
-
-using GroupConverter = void (*)(const uint8_t* in, const uint32_t* offsets, const GroupPick* picks, int groups,
-                                uint32_t* out);
-
-std::vector<GroupPick> MakeGroupPicks(const std::vector<uint32_t>& offsets, int wideColumns, std::size_t rowBytes) {
-  std::vector<GroupPick> picks;
-  for (int first = 0; first + kGroupColumns <= wideColumns; first += kGroupColumns) {
+// Groups of columns at once with byte shuffles: a window of the source row from the group's first
+// pixel on is loaded, and a precomputed pick per group puts each pixel's three bytes into its
+// word and zeroes the fourth. A group qualifies when its pixels lie inside the window and the
+// window inside the row; when shrinking that is every group but the last one or two of a row, up
+// to a ratio the window sets. Qualifying groups come first in a row; the table does the rest.
+template <typename Groups>
+std::vector<typename Groups::Pick> MakeGroupPicks(const ColumnTable& table, std::size_t rowBytes) {
+  std::vector<typename Groups::Pick> picks;
+  const auto& offsets = table.offsets;
+  for (int first = 0; first + Groups::kColumns <= table.wideColumns; first += Groups::kColumns) {
     const uint32_t base = offsets[first];
-    if (base + kGroupWindow > rowBytes || offsets[first + kGroupColumns - 1] - base + 3 > kGroupWindow) break;
-    GroupPick& pick = picks.emplace_back();
-    for (int i = 0; i < kGroupColumns; ++i) {
-      const auto at = static_cast<uint8_t>(offsets[first + i] - base);
-      pick.byte[4 * i] = at;
-      pick.byte[4 * i + 1] = static_cast<uint8_t>(at + 1);
-      pick.byte[4 * i + 2] = static_cast<uint8_t>(at + 2);
-      pick.byte[4 * i + 3] = 0;
-    }
+    if (base + Groups::kWindow > rowBytes || offsets[first + Groups::kColumns - 1] - base + 3 > Groups::kWindow) break;
+    typename Groups::Pick& pick = picks.emplace_back();
+    for (int i = 0; i < Groups::kColumns; ++i) Groups::SetPick(pick, i, offsets[first + i] - base);
   }
   return picks;
 }
 
 #ifdef UI_STRETCH_X86
-__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void ConvertGroupsVbmi(const uint8_t* in,
-                                                                             const uint32_t* offsets,
-                                                                             const GroupPick* picks, int groups,
-                                                                             uint32_t* out) {
-  constexpr __mmask64 kColourBytes = 0x7777777777777777ull;
-  for (int g = 0; g < groups; ++g) {
-    const uint8_t* window = in + offsets[g * kGroupColumns];
-    const __m512i low = _mm512_loadu_si512(window);
-    const __m512i high = _mm512_loadu_si512(window + 64);
-    const __m512i pick = _mm512_load_si512(picks[g].byte);
-    _mm512_storeu_si512(out + g * kGroupColumns, _mm512_maskz_permutex2var_epi8(kColourBytes, low, pick, high));
+// Four pixels from 32 bytes (up to about 3.2:1): each half of the window shuffled, then joined.
+struct Ssse3Groups {
+  static constexpr int kColumns = 4;
+  static constexpr uint32_t kWindow = 32;
+  struct alignas(16) Pick {
+    uint8_t low[16];   // per output byte: its place in the window's first half, or 0x80 for zero
+    uint8_t high[16];  // the same for the second half
+  };
+  static void SetPick(Pick& pick, int pixel, uint32_t at) {
+    for (int b = 0; b < 4; ++b) {
+      const uint32_t from = at + static_cast<uint32_t>(b);
+      pick.low[4 * pixel + b] = b < 3 && from < 16 ? static_cast<uint8_t>(from) : 0x80;
+      pick.high[4 * pixel + b] = b < 3 && from >= 16 ? static_cast<uint8_t>(from - 16) : 0x80;
+    }
   }
-}
-#endif
+  __attribute__((target("ssse3"))) static void Convert(const uint8_t* in, const ColumnTable& table,
+                                                       const Pick* picks, int groups, uint32_t* out) {
+    for (int g = 0; g < groups; ++g) {
+      const uint8_t* window = in + table.offsets[g * kColumns];
+      const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(window));
+      const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(window + 16));
+      const __m128i pickLow = _mm_load_si128(reinterpret_cast<const __m128i*>(picks[g].low));
+      const __m128i pickHigh = _mm_load_si128(reinterpret_cast<const __m128i*>(picks[g].high));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + g * kColumns),
+                       _mm_or_si128(_mm_shuffle_epi8(low, pickLow), _mm_shuffle_epi8(high, pickHigh)));
+    }
+  }
+};
 
-// Null where the CPU cannot: then every column takes the table.
-GroupConverter PickGroupConverter() {
-#ifdef UI_STRETCH_X86
-  if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi")) return ConvertGroupsVbmi;
+// Sixteen pixels from 128 bytes (up to about 2.6:1) with one permute over two registers.
+struct VbmiGroups {
+  static constexpr int kColumns = 16;
+  static constexpr uint32_t kWindow = 128;
+  struct alignas(64) Pick {
+    uint8_t byte[64];  // per output byte: its place in the window (the fourth of each pixel: any)
+  };
+  static void SetPick(Pick& pick, int pixel, uint32_t at) {
+    for (int b = 0; b < 4; ++b) pick.byte[4 * pixel + b] = static_cast<uint8_t>(b < 3 ? at + static_cast<uint32_t>(b) : 0);
+  }
+  __attribute__((target("avx512f,avx512bw,avx512vbmi"))) static void Convert(const uint8_t* in,
+                                                                             const ColumnTable& table,
+                                                                             const Pick* picks, int groups,
+                                                                             uint32_t* out) {
+    constexpr __mmask64 kColourBytes = 0x7777777777777777ull;
+    for (int g = 0; g < groups; ++g) {
+      const uint8_t* window = in + table.offsets[g * kColumns];
+      const __m512i low = _mm512_loadu_si512(window);
+      const __m512i high = _mm512_loadu_si512(window + 64);
+      const __m512i pick = _mm512_load_si512(picks[g].byte);
+      _mm512_storeu_si512(out + g * kColumns, _mm512_maskz_permutex2var_epi8(kColourBytes, low, pick, high));
+    }
+  }
+};
 #endif
-  return nullptr;
-}
 
 // -- 1:1: consecutive source pixels ---------------------------------------------------------
 
 // in points at the first pixel, with available bytes left in its row.
-using RunConverter = void (*)(const uint8_t* in, std::size_t available, int count, uint32_t* out);
-
-void ConvertRunScalar(const uint8_t* in, std::size_t available, int count, uint32_t* out) {
+void ConvertRunPlain(const uint8_t* in, std::size_t available, int count, uint32_t* out) {
   int i = 0;
   for (; i < count && std::size_t(i) * 3 + 4 <= available; ++i) out[i] = PixelAtWide(in + i * 3);
   for (; i < count; ++i) out[i] = PixelAt(in + i * 3);
@@ -126,13 +161,11 @@ __attribute__((target("ssse3"))) void ConvertRunSsse3(const uint8_t* in, std::si
     const __m128i bgr = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i * 3));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_shuffle_epi8(bgr, spread));
   }
-  ConvertRunScalar(in + i * 3, available - std::size_t(i) * 3, count - i, out + i);
+  ConvertRunPlain(in + i * 3, available - std::size_t(i) * 3, count - i, out + i);
 }
-#endif
 
-#ifdef UI_STRETCH_X86
-// Sixteen pixels per permute (AVX-512 VBMI): 48 source bytes spread into sixteen words with a zero
-// top byte. A window as wide as the picture paints this way faster than a plain copy of its bytes.
+// Sixteen pixels per permute: 48 source bytes spread into sixteen words with a zero top byte. A
+// window as wide as the picture paints this way faster than a plain copy of its bytes.
 __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void ConvertRunVbmi(const uint8_t* in, std::size_t available,
                                                                           int count, uint32_t* out) {
   alignas(64) static constexpr uint8_t kSpread[64] = {
@@ -150,64 +183,99 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void ConvertRunVbmi(const
 }
 #endif
 
-RunConverter PickRunConverter() {
-#ifdef UI_STRETCH_X86
-  if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi")) return ConvertRunVbmi;
-  if (__builtin_cpu_supports("ssse3")) return ConvertRunSsse3;
-#endif
-  return ConvertRunScalar;
-}
-
-}  // namespace
-
-void StretchBitmap(const TBitmap& source, const platform::Surface& target, const TRect& dest, const TRect& clip) {
-  if (source.Empty() || dest.IsEmpty() || target.Pixels == nullptr) return;
-  const TRect area = clip.Intersect(dest).Intersect({0, 0, target.Width, target.Height});
-  if (area.IsEmpty()) return;
-
-  const int destW = dest.Width();
-  const int destH = dest.Height();
-  const int columns = area.Width();
-
-  static const RunConverter convertRun = PickRunConverter();
-  static const GroupConverter convertGroups = PickGroupConverter();
-  // At the picture's own width every column maps to itself: no table, a straight run per row.
-  const bool oneToOne = destW == source.Width();
-  const std::size_t firstOffset = static_cast<std::size_t>(area.Left - dest.Left) * 3;
-
-  // Source byte offset of every destination column painted, computed once for all rows. 32 bits
-  // are plenty (a row of 2^32 bytes would not fit in memory) and keep the table small in cache.
-  std::vector<uint32_t> offsets(oneToOne ? 0 : static_cast<std::size_t>(columns));
-  for (int i = 0; i < static_cast<int>(offsets.size()); ++i)
-    offsets[i] = static_cast<uint32_t>(SourceIndex(area.Left + i - dest.Left, destW, source.Width())) * 3u;
-  // Columns whose pixel can be read as one four-byte word without leaving its row.
-  int wideColumns = static_cast<int>(offsets.size());
-  while (wideColumns > 0 && offsets[wideColumns - 1] + 4 > source.RowBytes()) --wideColumns;
-  const std::vector<GroupPick> picks =
-      convertGroups != nullptr ? MakeGroupPicks(offsets, wideColumns, source.RowBytes()) : std::vector<GroupPick>();
-  const int groups = static_cast<int>(picks.size());
-  const int grouped = groups * kGroupColumns;
-
-  const std::size_t rowBytes = static_cast<std::size_t>(columns) * sizeof(uint32_t);
+// Paints `area` row by row: rowConverter(sourceRow, out) fills one destination row, and a source
+// row that repeats is copied from the row above.
+template <typename RowConverter>
+void PaintRows(const TBitmap& source, const platform::Surface& target, const TRect& dest, const TRect& area,
+               RowConverter convertRow) {
+  const std::size_t rowBytes = static_cast<std::size_t>(area.Width()) * sizeof(uint32_t);
   const uint32_t* previousRow = nullptr;
   int previousSourceY = -1;
   for (int y = area.Top; y < area.Bottom; ++y) {
     uint32_t* out = target.Row(y) + area.Left;
-    const int sourceY = SourceIndex(y - dest.Top, destH, source.Height());
+    const int sourceY = SourceIndex(y - dest.Top, dest.Height(), source.Height());
     if (sourceY == previousSourceY) {
       std::memcpy(out, previousRow, rowBytes);
       continue;
     }
-    const uint8_t* in = source.ScanLine(sourceY);
-    if (oneToOne) {
-      convertRun(in + firstOffset, source.RowBytes() - firstOffset, columns, out);
-    } else {
-      if (groups > 0) convertGroups(in, offsets.data(), picks.data(), groups, out);
-      ConvertRow(in, offsets.data() + grouped, wideColumns - grouped, columns - grouped, out + grouped);
-    }
+    convertRow(source.ScanLine(sourceY), out);
     previousRow = out;
     previousSourceY = sourceY;
   }
+}
+
+using RunConverter = void (*)(const uint8_t* in, std::size_t available, int count, uint32_t* out);
+
+// At the picture's own width every column maps to itself: no table, a straight run per row.
+void PaintOneToOne(const TBitmap& source, const platform::Surface& target, const TRect& dest, const TRect& area,
+                   RunConverter convertRun) {
+  const std::size_t first = static_cast<std::size_t>(area.Left - dest.Left) * 3;
+  const std::size_t available = source.RowBytes() - first;
+  PaintRows(source, target, dest, area,
+            [&](const uint8_t* in, uint32_t* out) { convertRun(in + first, available, area.Width(), out); });
+}
+
+void PaintByTable(const TBitmap& source, const platform::Surface& target, const TRect& dest, const TRect& area) {
+  const ColumnTable table = MakeColumnTable(area, dest, source);
+  PaintRows(source, target, dest, area, [&](const uint8_t* in, uint32_t* out) { ConvertColumns(in, table, 0, out); });
+}
+
+template <typename Groups>
+void PaintByGroups(const TBitmap& source, const platform::Surface& target, const TRect& dest, const TRect& area) {
+  const ColumnTable table = MakeColumnTable(area, dest, source);
+  const auto picks = MakeGroupPicks<Groups>(table, source.RowBytes());
+  const int groups = static_cast<int>(picks.size());
+  PaintRows(source, target, dest, area, [&](const uint8_t* in, uint32_t* out) {
+    Groups::Convert(in, table, picks.data(), groups, out);
+    ConvertColumns(in, table, groups * Groups::kColumns, out);
+  });
+}
+
+}  // namespace
+
+std::vector<StretchPath> StretchPathsOfThisCpu() {
+  std::vector<StretchPath> paths{StretchPath::Plain};
+#ifdef UI_STRETCH_X86
+  if (__builtin_cpu_supports("ssse3")) paths.push_back(StretchPath::Ssse3);
+  if (__builtin_cpu_supports("ssse3") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi"))
+    paths.push_back(StretchPath::Avx512Vbmi);
+#endif
+  return paths;
+}
+
+const char* StretchPathName(StretchPath path) {
+  switch (path) {
+    case StretchPath::Plain: return "Plain";
+    case StretchPath::Ssse3: return "Ssse3";
+    case StretchPath::Avx512Vbmi: return "Avx512Vbmi";
+  }
+  return "Unknown";
+}
+
+void StretchBitmap(const TBitmap& source, const platform::Surface& target, const TRect& dest, const TRect& clip,
+                   StretchPath path) {
+  if (source.Empty() || dest.IsEmpty() || target.Pixels == nullptr) return;
+  const TRect area = clip.Intersect(dest).Intersect({0, 0, target.Width, target.Height});
+  if (area.IsEmpty()) return;
+  const bool oneToOne = dest.Width() == source.Width();
+  switch (path) {
+#ifdef UI_STRETCH_X86
+    case StretchPath::Ssse3:
+      if (oneToOne) return PaintOneToOne(source, target, dest, area, ConvertRunSsse3);
+      return PaintByGroups<Ssse3Groups>(source, target, dest, area);
+    case StretchPath::Avx512Vbmi:
+      if (oneToOne) return PaintOneToOne(source, target, dest, area, ConvertRunVbmi);
+      return PaintByGroups<VbmiGroups>(source, target, dest, area);
+#endif
+    default:
+      if (oneToOne) return PaintOneToOne(source, target, dest, area, ConvertRunPlain);
+      return PaintByTable(source, target, dest, area);
+  }
+}
+
+void StretchBitmap(const TBitmap& source, const platform::Surface& target, const TRect& dest, const TRect& clip) {
+  static const StretchPath fastest = StretchPathsOfThisCpu().back();
+  StretchBitmap(source, target, dest, clip, fastest);
 }
 
 }  // namespace ui

@@ -1,6 +1,8 @@
 #pragma once
 // The nearest-neighbour stretch: every destination pixel takes the colour of exactly one source
 // pixel (no blending), source rows and columns dropped when shrinking and repeated when enlarging.
+#include <vector>
+
 #include "ui/classes/Types.h"
 #include "ui/graphics/Bitmap.h"
 #include "ui/platform/Platform.h"
@@ -11,5 +13,20 @@ namespace ui {
 // lie inside clip. Destination pixel (x, y) of dest takes source pixel
 // (floor((x - dest.Left) * srcW / destW), floor((y - dest.Top) * srcH / destH)).
 void StretchBitmap(const TBitmap& source, const platform::Surface& target, const TRect& dest, const TRect& clip);
+
+// The instructions a stretch may use. Every path paints the same pixels; the plain one runs on any
+// CPU, and StretchBitmap above takes the fastest the CPU has.
+enum class StretchPath {
+  Plain,       // a table of source offsets, a pixel at a time
+  Ssse3,       // byte shuffles: four pixels at a time
+  Avx512Vbmi,  // byte permutes over two registers: sixteen pixels at a time
+};
+
+// The paths this CPU can run, Plain first and the fastest last. StretchBitmap with a path takes
+// one of these.
+std::vector<StretchPath> StretchPathsOfThisCpu();
+const char* StretchPathName(StretchPath path);  // "Plain", "Ssse3", "Avx512Vbmi"
+void StretchBitmap(const TBitmap& source, const platform::Surface& target, const TRect& dest, const TRect& clip,
+                   StretchPath path);
 
 }  // namespace ui
