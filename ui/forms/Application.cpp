@@ -1,8 +1,6 @@
 #include "ui/forms/Application.h"
 
-#include <bit>
 #include <cstdio>
-#include <cstring>
 
 #include "ui/classes/Resources.h"
 #include "ui/classes/Stream.h"
@@ -29,7 +27,8 @@ std::string VersionValue(const std::string& key) {
   return {};
 }
 
-// The icon resource: for each image its width, its height and its ARGB pixels, all 32-bit.
+// The icon resource: for each image its width, its height and its ARGB pixels, all 32-bit and
+// little-endian. The images view the resource's bytes, which live as long as the program.
 std::vector<platform::IconImage> ReadIcon() {
   std::vector<platform::IconImage> images;
   const auto data = FindResource("MAINICON");
@@ -41,16 +40,8 @@ std::vector<platform::IconImage> ReadIcon() {
     image.Height = reader.ReadInt32();
     if (image.Width <= 0 || image.Height <= 0 || image.Width > 1024 || image.Height > 1024)
       throw EReadError("Invalid icon resource");
-    image.Pixels.resize(static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height));
-    const auto bytes = reader.ReadBytes(image.Pixels.size() * sizeof(uint32_t));
-    if constexpr (std::endian::native == std::endian::little) {
-      std::memcpy(image.Pixels.data(), bytes.data(), bytes.size());  // 300 KB: no value-by-value pass
-    } else {
-      for (std::size_t i = 0; i < image.Pixels.size(); ++i)
-        image.Pixels[i] = uint32_t(bytes[4 * i]) | uint32_t(bytes[4 * i + 1]) << 8 | uint32_t(bytes[4 * i + 2]) << 16 |
-                          uint32_t(bytes[4 * i + 3]) << 24;
-    }
-    images.push_back(std::move(image));
+    image.Argb = reader.ReadBytes(static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height) * 4);
+    images.push_back(image);
   }
   return images;
 }

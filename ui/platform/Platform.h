@@ -4,6 +4,7 @@
 // outside a backend folder sees a native header.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,12 +26,19 @@ struct Surface {
 // How the window is first shown; on Windows this comes from the launcher's show command.
 enum class ShowCommand { Normal, Maximized, MinimizedNoActivate };
 
-// One image of the application icon: Pixels holds Width * Height ARGB values (alpha in the top
-// byte, not premultiplied), rows top first.
+// One image of the application icon: Width * Height pixels, rows top first, each an ARGB value
+// (alpha in the top byte, not premultiplied) held as four little-endian bytes. The bytes are
+// viewed, not copied: they must outlive every window that shows the icon, as the application's
+// own icon, built into the executable, does.
 struct IconImage {
   int Width = 0;
   int Height = 0;
-  std::vector<uint32_t> Pixels;
+  std::span<const uint8_t> Argb;
+
+  uint32_t Pixel(std::size_t index) const {
+    const uint8_t* p = Argb.data() + 4 * index;
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+  }
 };
 
 // The receiver of a window's messages: the form that owns the window.

@@ -85,7 +85,8 @@ void X11Window::WriteIcon(const std::vector<IconImage>& images) {
   for (const IconImage& image : images) {
     values.push_back(image.Width);
     values.push_back(image.Height);
-    for (uint32_t pixel : image.Pixels) values.push_back(static_cast<long>(pixel));
+    const std::size_t count = static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height);
+    for (std::size_t i = 0; i < count; ++i) values.push_back(static_cast<long>(image.Pixel(i)));
   }
   if (values.empty()) {
     XDeleteProperty(connection_->display, handle_, connection_->atoms.NET_WM_ICON);
