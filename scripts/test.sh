@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the unit tests, the
-# end-to-end tests in Xvfb and the install check; then the unit tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and the benchmark once, briefly.
+# end-to-end tests in Xvfb and the install check; then the unit and end-to-end tests again on a
+# build with AddressSanitizer and UndefinedBehaviorSanitizer, and the benchmark once, briefly.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
@@ -11,10 +11,10 @@ echo "== build and test"
 BUILD_DIR="$build" "$root/scripts/build.sh"
 (cd "$build" && ctest --output-on-failure --timeout 300)
 
-echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-BUILD_DIR="$build-sanitize" BUILD_TARGET=unit_tests "$root/scripts/build.sh" \
-  -DWHEELVIEW_SANITIZE=ON -DWHEELVIEW_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+echo "== unit and end-to-end tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+BUILD_DIR="$build-sanitize" "$root/scripts/build.sh" -DWHEELVIEW_SANITIZE=ON -DWHEELVIEW_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 "$build-sanitize/tests/unit/unit_tests" --gtest_brief=1
+(cd "$build-sanitize" && ctest -L e2e --output-on-failure --timeout 300)
 
 echo "== benchmark, once"
 "$root/bench/run.sh" "$build" --benchmark_repetitions=1

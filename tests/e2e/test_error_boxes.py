@@ -4,7 +4,7 @@ there is one, dismissed by the keyboard, the mouse or a close request, and follo
 program does next: going on after a picture that fails at the first paint, exit code 1 after a
 layout that fails at start-up. Without libXft the message goes to stderr instead."""
 
-import subprocess
+import os
 import time
 import unittest
 
@@ -122,6 +122,7 @@ class ErrorBoxes(unittest.TestCase):
                 self.assertEqual(program.wait_exit(), 1)
                 self.assertEqual(program.process.stderr.read(), b"", "nothing is written anywhere")
 
+    @unittest.skipIf(os.environ.get("WHEELVIEW_SANITIZED"), "a sanitized program must load its runtime first")
     def test_without_xft_the_message_goes_to_stderr(self):
         # With libXft missing no box can be drawn: the message must not be lost.
         with xh.XSession() as session:

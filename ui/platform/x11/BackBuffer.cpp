@@ -29,7 +29,8 @@ BackBuffer::BackBuffer(Connection& connection, ::Window window) : connection_(co
 
 BackBuffer::~BackBuffer() {
   Release();
-  if (!connection_.Lost()) XFreeGC(connection_.display, gc_);
+  // Also on a lost connection: it only queues the request, and frees Xlib's memory for the GC.
+  XFreeGC(connection_.display, gc_);
 }
 
 Surface BackBuffer::Lock(int width, int height) {
