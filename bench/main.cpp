@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
   PrintRatio(reporter, "stretch 1920x1200", "Stretch/1920x1200", "Memcpy/1920x1200", 2.0);
   PrintRatio(reporter, "stretch 3840x2400", "Stretch/3840x2400", "Memcpy/3840x2400", 2.0);
   // The same on the slower paths, where this CPU has them: what a CPU without the fastest gets.
+  std::printf("the stretch on the slower paths, as a CPU without the faster ones paints it:\n");
   for (const char* path : {"Ssse3", "Plain"}) {
     for (const auto& [size, goal] : {std::pair{"948x587", 3.0}, std::pair{"1920x1200", 2.0}, std::pair{"3840x2400", 2.0}}) {
       PrintRatio(reporter, (std::string("  ") + path + " " + size).c_str(), std::string("Stretch/") + size + "/" + path,
