@@ -11,6 +11,7 @@
 #include "ui/classes/Stream.h"
 #include "ui/graphics/Canvas.h"
 #include "ui/jpeg/JPEGImage.h"
+#include "ui/platform/surface/SurfaceDrawing.h"
 
 namespace {
 
@@ -18,12 +19,12 @@ void DecodeThroughJPEGImage(benchmark::State& state) {
   const std::vector<uint8_t>& block = bench::PictureBlock();
   // A small target, so that the draw costs next to nothing beside the decode.
   std::vector<uint32_t> pixels(16 * 10);
-  const ui::platform::Surface surface{pixels.data(), 16, 10, 16};
+  ui::platform::SurfaceDrawing drawing({pixels.data(), 16, 10, 16});
   for (auto _ : state) {
     ui::TJPEGImage image;
     ui::TByteReader reader(block);
     image.ReadData(reader);
-    ui::TCanvas canvas(surface, {0, 0}, {0, 0, 16, 10});
+    ui::TCanvas canvas(drawing, {0, 0}, {0, 0, 16, 10});
     image.Draw(canvas, {0, 0, 16, 10});
     benchmark::DoNotOptimize(image.DecodedBitmap()->ScanLine(0));
   }

@@ -11,8 +11,9 @@
 #include "PictureBytes.h"
 #include "ui/classes/Stream.h"
 #include "ui/graphics/Canvas.h"
-#include "ui/graphics/Stretch.h"
 #include "ui/jpeg/JPEGImage.h"
+#include "ui/platform/surface/Stretch.h"
+#include "ui/platform/surface/SurfaceDrawing.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ const ui::TBitmap& DecodedPicture() {
     ui::TByteReader reader(bench::PictureBlock());
     decoded->ReadData(reader);
     uint32_t pixel = 0;
-    ui::TCanvas canvas({&pixel, 1, 1, 1}, {0, 0}, {0, 0, 1, 1});
+    ui::platform::SurfaceDrawing drawing({&pixel, 1, 1, 1});
+    ui::TCanvas canvas(drawing, {0, 0}, {0, 0, 1, 1});
     decoded->Draw(canvas, {0, 0, 1, 1});
     return decoded;
   }();
@@ -35,16 +37,16 @@ const ui::TBitmap& DecodedPicture() {
 }
 
 // The stretch as the program paints it (the fastest path), or on the path given.
-void Stretch(benchmark::State& state, Size size, std::optional<ui::StretchPath> path) {
-  const ui::TBitmap& source = DecodedPicture();
+void Stretch(benchmark::State& state, Size size, std::optional<ui::platform::StretchPath> path) {
+  const ui::platform::BitmapView source = DecodedPicture().View();
   std::vector<uint32_t> pixels(static_cast<std::size_t>(size.width) * size.height);
   const ui::platform::Surface surface{pixels.data(), size.width, size.height, size.width};
   const ui::TRect all{0, 0, size.width, size.height};
   for (auto _ : state) {
     if (path) {
-      ui::StretchBitmap(source, surface, all, all, *path);
+      ui::platform::StretchBitmap(source, surface, all, all, *path);
     } else {
-      ui::StretchBitmap(source, surface, all, all);
+      ui::platform::StretchBitmap(source, surface, all, all);
     }
     benchmark::ClobberMemory();
   }
@@ -62,7 +64,7 @@ void Memcpy(benchmark::State& state, Size size) {
 }
 
 const bool kRegistered = [] {
-  const std::vector<ui::StretchPath> paths = ui::StretchPathsOfThisCpu();
+  const std::vector<ui::platform::StretchPath> paths = ui::platform::StretchPathsOfThisCpu();
   for (const Size size : kSizes) {
     const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height);
     benchmark::RegisterBenchmark(("Stretch/" + name).c_str(), Stretch, size, std::nullopt)
@@ -70,7 +72,7 @@ const bool kRegistered = [] {
     benchmark::RegisterBenchmark(("Memcpy/" + name).c_str(), Memcpy, size)->Unit(benchmark::kMicrosecond);
     // The slower paths, as a CPU without the fastest one paints.
     for (std::size_t i = 0; i + 1 < paths.size(); ++i) {
-      benchmark::RegisterBenchmark(("Stretch/" + name + "/" + ui::StretchPathName(paths[i])).c_str(), Stretch, size,
+      benchmark::RegisterBenchmark(("Stretch/" + name + "/" + ui::platform::StretchPathName(paths[i])).c_str(), Stretch, size,
                                    paths[i])
           ->Unit(benchmark::kMicrosecond);
     }

@@ -15,6 +15,7 @@
 #include "ui/classes/Exception.h"
 #include "ui/classes/Stream.h"
 #include "ui/graphics/Canvas.h"
+#include "ui/platform/surface/SurfaceDrawing.h"
 #include "ui/jpeg/JPEGImage.h"
 
 namespace ui {
@@ -154,10 +155,10 @@ Bytes PixelsOf(const TBitmap& bitmap) {
 struct TestCanvas {
   explicit TestCanvas(int width = 64, int height = 48)
       : pixels(static_cast<std::size_t>(width) * height, 0xDEADBEEF),
-        surface{pixels.data(), width, height, width},
-        canvas(surface, {0, 0}, {0, 0, width, height}) {}
+        drawing({pixels.data(), width, height, width}),
+        canvas(drawing, {0, 0}, {0, 0, width, height}) {}
   std::vector<uint32_t> pixels;
-  platform::Surface surface;
+  platform::SurfaceDrawing drawing;
   TCanvas canvas;
 };
 

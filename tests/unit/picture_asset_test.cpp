@@ -12,6 +12,7 @@
 #include "TestLayouts.h"
 #include "ui/classes/Stream.h"
 #include "ui/graphics/Canvas.h"
+#include "ui/platform/surface/SurfaceDrawing.h"
 #include "ui/jpeg/JPEGImage.h"
 
 namespace ui {
@@ -152,8 +153,8 @@ TEST_F(PictureAsset, DecodesToBlueWithARedCrossAtTheCentre) {
   EXPECT_FALSE(image.HasMultipleScans());
 
   std::vector<uint32_t> pixels(1920 * 1200);
-  const platform::Surface surface{pixels.data(), 1920, 1200, 1920};
-  TCanvas canvas(surface, {0, 0}, {0, 0, 1920, 1200});
+  platform::SurfaceDrawing drawing({pixels.data(), 1920, 1200, 1920});
+  TCanvas canvas(drawing, {0, 0}, {0, 0, 1920, 1200});
   image.Draw(canvas, {0, 0, 1920, 1200});
   const auto red = [](uint32_t p) { return int(p >> 16 & 0xFF); };
   const auto blue = [](uint32_t p) { return int(p & 0xFF); };

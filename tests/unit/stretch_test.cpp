@@ -8,10 +8,15 @@
 #include <vector>
 
 #include "ui/graphics/Bitmap.h"
-#include "ui/graphics/Stretch.h"
+#include "ui/platform/surface/Stretch.h"
 
 namespace ui {
 namespace {
+
+using platform::StretchBitmap;
+using platform::StretchPath;
+using platform::StretchPathName;
+using platform::StretchPathsOfThisCpu;
 
 constexpr uint32_t kUntouched = 0xDEADBEEF;
 
@@ -57,7 +62,7 @@ TEST_P(StretchOnEachPath, SameSizeCopiesEveryPixel) {
   for (const int width : {1, 3, 4, 7, 8, 21, 22, 37, 64, 100}) {  // with and without row padding
     const TBitmap source = MakeLabelledBitmap(width, 5);
     TestSurface target(width, 5);
-    StretchBitmap(source, target.surface, {0, 0, width, 5}, {0, 0, width, 5}, GetParam());
+    StretchBitmap(source.View(), target.surface, {0, 0, width, 5}, {0, 0, width, 5}, GetParam());
     for (int y = 0; y < 5; ++y)
       for (int x = 0; x < width; ++x) ASSERT_EQ(target.At(x, y), SourcePixel(source, x, y)) << width << " " << x << "," << y;
   }
@@ -67,7 +72,7 @@ TEST_P(StretchOnEachPath, SameSizeCopiesEveryPixel) {
 TEST_P(StretchOnEachPath, SameWidthCopiesTheClippedColumns) {
   const TBitmap source = MakeLabelledBitmap(37, 3);
   TestSurface target(40, 6);
-  StretchBitmap(source, target.surface, {2, 0, 39, 6}, {7, 1, 36, 6}, GetParam());
+  StretchBitmap(source.View(), target.surface, {2, 0, 39, 6}, {7, 1, 36, 6}, GetParam());
   for (int y = 0; y < 6; ++y)
     for (int x = 0; x < 40; ++x) {
       const bool painted = x >= 7 && x < 36 && y >= 1;
@@ -89,7 +94,7 @@ TEST_P(StretchMapping, TakesTheFlooredSourcePixel) {
   const TBitmap source = MakeLabelledBitmap(c.sourceWidth, c.sourceHeight);
   TestSurface target(c.destWidth + 2, c.destHeight + 2);
   const TRect dest = Bounds(1, 1, c.destWidth, c.destHeight);
-  StretchBitmap(source, target.surface, dest, {0, 0, 1000, 1000});
+  StretchBitmap(source.View(), target.surface, dest, {0, 0, 1000, 1000});
   for (int y = 0; y < c.destHeight; ++y)
     for (int x = 0; x < c.destWidth; ++x)
       ASSERT_EQ(target.At(x + 1, y + 1), SourcePixel(source, c.columns[x], c.rows[y])) << x << "," << y;
@@ -118,7 +123,7 @@ TEST_P(StretchOnEachPath, WritesOnlyInsideClipDestAndSurface) {
   TestSurface target(12, 9, 16);  // four pixels of stride padding per row
   const TRect dest{-5, -3, 15, 13};  // 20 x 16, hangs over every surface edge
   const TRect clip{2, 1, 30, 7};     // hangs over the right edge
-  StretchBitmap(source, target.surface, dest, clip, GetParam());
+  StretchBitmap(source.View(), target.surface, dest, clip, GetParam());
   const TRect painted{2, 1, 12, 7};
   for (int y = 0; y < 9; ++y)
     for (int x = 0; x < 16; ++x) {
@@ -145,7 +150,7 @@ TEST_P(StretchOnEachPath, NothingToPaintLeavesTheSurfaceAlone) {
   };
   for (const Case& c : cases) {
     TestSurface target(4, 4);
-    StretchBitmap(*c.bitmap, target.surface, c.dest, c.clip, GetParam());
+    StretchBitmap(c.bitmap->View(), target.surface, c.dest, c.clip, GetParam());
     for (const uint32_t pixel : target.pixels) ASSERT_EQ(pixel, kUntouched);
   }
 }
@@ -160,7 +165,7 @@ TEST_P(StretchOnEachPath, WideStripMapsEveryColumnExactly) {
     p[0] = static_cast<uint8_t>(x), p[1] = static_cast<uint8_t>(x >> 8), p[2] = 0;
   }
   TestSurface target(kDestWidth, 2);
-  StretchBitmap(source, target.surface, {0, 0, kDestWidth, 2}, {0, 0, kDestWidth, 2}, GetParam());
+  StretchBitmap(source.View(), target.surface, {0, 0, kDestWidth, 2}, {0, 0, kDestWidth, 2}, GetParam());
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < kDestWidth; ++x) {
       const int expected = static_cast<int>(int64_t{x} * kSourceWidth / kDestWidth);
@@ -183,7 +188,7 @@ TEST_P(StretchOnEachPath, EveryWidthMapsEveryColumnExactly) {
   for (const int width : {100, 113, 115, 116, 150, 151, 299, 301, 450, 600, 1001}) {
     for (const int clipLeft : {0, 7}) {
       TestSurface target(width, kHeight);
-      StretchBitmap(source, target.surface, {0, 0, width, kHeight}, {clipLeft, 0, width, kHeight}, GetParam());
+      StretchBitmap(source.View(), target.surface, {0, 0, width, kHeight}, {clipLeft, 0, width, kHeight}, GetParam());
       for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < width; ++x) {
           const uint32_t expected = x < clipLeft ? kUntouched : SourcePixel(source, x * kSourceWidth / width, y);
@@ -207,7 +212,7 @@ TEST_P(StretchOnEachPath, PaintsOnlyColoursOfTheSource) {
     }
   for (const TRect dest : {TRect{0, 0, 23, 17}, TRect{0, 0, 5, 3}, TRect{0, 0, 13, 29}}) {
     TestSurface target(dest.Right, dest.Bottom);
-    StretchBitmap(source, target.surface, dest, dest, GetParam());
+    StretchBitmap(source.View(), target.surface, dest, dest, GetParam());
     for (const uint32_t pixel : target.pixels) ASSERT_TRUE(colours.count(pixel)) << std::hex << pixel;
   }
 }

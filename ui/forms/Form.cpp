@@ -20,17 +20,17 @@ platform::WindowSystem& WindowSystemOf() {
 // Ends a paint on every path, so that what was drawn before an error still reaches the screen.
 class PaintScope {
  public:
-  explicit PaintScope(platform::Window& window) : window_(window) { surface_ = window.BeginPaint(update_); }
+  explicit PaintScope(platform::Window& window) : window_(window), context_(window.BeginPaint(update_)) {}
   ~PaintScope() { window_.EndPaint(); }
   PaintScope(const PaintScope&) = delete;
   PaintScope& operator=(const PaintScope&) = delete;
-  const platform::Surface& Surface() const { return surface_; }
+  platform::DrawingContext& Context() const { return context_; }
   const TRect& Update() const { return update_; }
 
  private:
   platform::Window& window_;
-  platform::Surface surface_;
   TRect update_;
+  platform::DrawingContext& context_;
 };
 }  // namespace
 
@@ -174,7 +174,7 @@ void TForm::WndProc(TMessage& Message) {
 void TForm::Paint() {
   PaintScope paint(*window_);
   if (paint.Update().IsEmpty()) return;
-  TCanvas canvas(paint.Surface(), {0, 0}, paint.Update());
+  TCanvas canvas(paint.Context(), {0, 0}, paint.Update());
   canvas.FillRect(ClientRect(), color_);  // the background erase comes first
   PaintControls(canvas);
 }

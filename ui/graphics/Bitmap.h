@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "ui/platform/Platform.h"
+
 namespace ui {
 
 // Frees a bitmap's pixel block, which is either mapped from the system or taken from calloc.
@@ -22,6 +24,7 @@ class TBitmap {
   std::size_t RowBytes() const { return rowBytes_; }
   uint8_t* ScanLine(int y) { return pixels_.get() + static_cast<std::size_t>(y) * rowBytes_; }
   const uint8_t* ScanLine(int y) const { return pixels_.get() + static_cast<std::size_t>(y) * rowBytes_; }
+  platform::BitmapView View() const { return {pixels_.get(), width_, height_, rowBytes_}; }
 
  private:
   using PixelMemory = std::unique_ptr<uint8_t, BitmapPixelRelease>;

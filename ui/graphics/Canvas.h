@@ -1,6 +1,7 @@
 #pragma once
 // A drawing surface as a control sees it: coordinates relative to the control's top-left corner,
-// every drawing clipped to the control's rectangle (and to the part being repainted).
+// every drawing clipped to the control's rectangle (and to the part being repainted). It draws
+// through the backend's drawing context and never knows which backend that is.
 #include "ui/classes/Types.h"
 #include "ui/graphics/Bitmap.h"
 #include "ui/graphics/Color.h"
@@ -10,8 +11,9 @@ namespace ui {
 
 class TCanvas {
  public:
-  // origin: where the canvas' (0, 0) lies on the surface; clip: surface rectangle drawing may touch.
-  TCanvas(const platform::Surface& surface, TPoint origin, const TRect& clip);
+  // origin: where the canvas' (0, 0) lies in the window's client area; clip: the client-area
+  // rectangle that drawing may touch.
+  TCanvas(platform::DrawingContext& context, TPoint origin, const TRect& clip);
 
   TRect ClipRect() const;  // in canvas coordinates
   void FillRect(const TRect& rect, TColor color);
@@ -21,7 +23,7 @@ class TCanvas {
   TCanvas Child(const TRect& rect) const;
 
  private:
-  platform::Surface surface_;
+  platform::DrawingContext* context_;
   TPoint origin_;
   TRect clip_;
 };

@@ -1,7 +1,8 @@
 #pragma once
 // The window-system interface. The UI layer talks to the screen only through these two classes;
-// each backend (x11/, headless/, later win32/) implements them in its own folder, and nothing
+// each backend (x11/, headless/, and those to come) implements them in its own folder, and nothing
 // outside a backend folder sees a native header.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -13,14 +14,28 @@
 
 namespace ui::platform {
 
-// A 32-bit pixel surface: each pixel a native uint32_t 0x00RRGGBB (byte order B, G, R, X in memory
-// on little-endian machines), rows top first, Stride counted in pixels.
-struct Surface {
-  uint32_t* Pixels = nullptr;
+// A 24-bit bitmap's pixels as a backend reads them: rows top first, each pixel blue, green, red
+// (a top-down 24-bit DIB on Windows), rows RowBytes apart. The pixels are viewed, not copied.
+struct BitmapView {
+  const uint8_t* Pixels = nullptr;
   int Width = 0;
   int Height = 0;
-  int Stride = 0;
-  uint32_t* Row(int y) const { return Pixels + static_cast<std::ptrdiff_t>(y) * Stride; }
+  std::size_t RowBytes = 0;
+  bool Empty() const { return Pixels == nullptr || Width <= 0 || Height <= 0; }
+  const uint8_t* Row(int y) const { return Pixels + static_cast<std::size_t>(y) * RowBytes; }
+};
+
+// What one paint draws with, in client coordinates. Nothing outside clip is touched, and every
+// destination pixel of a stretch takes the colour of exactly one source pixel (no blending).
+class DrawingContext {
+ public:
+  virtual void FillRect(const TRect& rect, uint32_t rgb) = 0;  // rgb as 0x00RRGGBB
+  // Draws the whole of source scaled into dest; destination pixel (x, y) takes source pixel
+  // (floor((x - dest.Left) * srcW / destW), floor((y - dest.Top) * srcH / destH)).
+  virtual void StretchBitmap(const BitmapView& source, const TRect& dest, const TRect& clip) = 0;
+
+ protected:
+  ~DrawingContext() = default;
 };
 
 // How the window is first shown; on Windows this comes from the launcher's show command.
@@ -78,9 +93,9 @@ class Window {
   // that was marked (and for what the window system exposed).
   virtual void Invalidate(const TRect& clientRect) = 0;
 
-  // Inside WM_PAINT: the surface of the client area and the rectangle to repaint (which the call
-  // validates). EndPaint() puts that rectangle on the screen.
-  virtual Surface BeginPaint(TRect& updateRect) = 0;
+  // Inside WM_PAINT: the drawing context of the client area and the rectangle to repaint (which
+  // the call validates). EndPaint() puts that rectangle on the screen; the context is valid until then.
+  virtual DrawingContext& BeginPaint(TRect& updateRect) = 0;
   virtual void EndPaint() = 0;
 };
 

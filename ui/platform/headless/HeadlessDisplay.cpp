@@ -52,11 +52,12 @@ void HeadlessWindow::Invalidate(const TRect& clientRect) {
   invalid_ = invalid_.Union(clientRect.Intersect(ClientRect()));
 }
 
-Surface HeadlessWindow::BeginPaint(TRect& updateRect) {
+DrawingContext& HeadlessWindow::BeginPaint(TRect& updateRect) {
   updateRect = invalid_;
   painting_ = invalid_;
   invalid_ = {};
-  return {pixels_.data(), width_, height_, width_};
+  drawing_ = SurfaceDrawing({pixels_.data(), width_, height_, width_});
+  return drawing_;
 }
 
 void HeadlessWindow::EndPaint() {

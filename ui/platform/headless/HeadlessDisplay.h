@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ui/platform/Platform.h"
+#include "ui/platform/surface/SurfaceDrawing.h"
 
 namespace ui::platform::headless {
 
@@ -38,7 +39,7 @@ class HeadlessWindow : public Window {
   TPoint ScreenToClient(TPoint screen) override;
   void Show(ShowCommand command) override;
   void Invalidate(const TRect& clientRect) override;
-  Surface BeginPaint(TRect& updateRect) override;
+  DrawingContext& BeginPaint(TRect& updateRect) override;
   void EndPaint() override;
 
   // Read back by tests.
@@ -69,6 +70,7 @@ class HeadlessWindow : public Window {
   bool visible_ = false;
   ShowCommand shownWith_ = ShowCommand::Normal;
   std::vector<uint32_t> pixels_;
+  SurfaceDrawing drawing_;
   TRect invalid_;
   TRect painting_;
   TRect presented_;

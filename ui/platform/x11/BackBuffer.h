@@ -6,7 +6,7 @@
 #include <X11/extensions/XShm.h>
 
 #include "ui/classes/Types.h"
-#include "ui/platform/Platform.h"
+#include "ui/platform/surface/Surface.h"
 #include "ui/platform/x11/Connection.h"
 
 namespace ui::platform::x11 {

@@ -202,12 +202,13 @@ void X11Window::Show(ShowCommand command) {
 
 void X11Window::Invalidate(const TRect& clientRect) { damage_ = damage_.Union(clientRect.Intersect(ClientRect())); }
 
-Surface X11Window::BeginPaint(TRect& updateRect) {
+DrawingContext& X11Window::BeginPaint(TRect& updateRect) {
   updateRect = pending_.Union(damage_).Intersect(ClientRect());
   pending_ = {};
   damage_ = {};
   painting_ = updateRect;
-  return buffer_.Lock(width_, height_);
+  drawing_ = SurfaceDrawing(buffer_.Lock(width_, height_));
+  return drawing_;
 }
 
 void X11Window::EndPaint() {

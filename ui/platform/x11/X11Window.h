@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ui/platform/Platform.h"
+#include "ui/platform/surface/SurfaceDrawing.h"
 #include "ui/platform/x11/BackBuffer.h"
 #include "ui/platform/x11/Connection.h"
 
@@ -32,7 +33,7 @@ class X11Window final : public Window {
   void Show(ShowCommand command) override;
 
   void Invalidate(const TRect& clientRect) override;
-  Surface BeginPaint(TRect& updateRect) override;
+  DrawingContext& BeginPaint(TRect& updateRect) override;
   void EndPaint() override;
 
   // For the window system.
@@ -71,6 +72,7 @@ class X11Window final : public Window {
   TRect pending_;   // handed to the WM_PAINT being dispatched, until BeginPaint takes it
   TRect painting_;  // taken by BeginPaint, put on the screen by EndPaint
   BackBuffer buffer_;
+  SurfaceDrawing drawing_;  // over the back buffer, from BeginPaint to EndPaint
 };
 
 }  // namespace ui::platform::x11

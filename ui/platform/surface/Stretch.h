@@ -4,15 +4,15 @@
 #include <vector>
 
 #include "ui/classes/Types.h"
-#include "ui/graphics/Bitmap.h"
 #include "ui/platform/Platform.h"
+#include "ui/platform/surface/Surface.h"
 
-namespace ui {
+namespace ui::platform {
 
 // Draws the whole of source scaled into dest (surface coordinates), writing only the pixels that
 // lie inside clip. Destination pixel (x, y) of dest takes source pixel
 // (floor((x - dest.Left) * srcW / destW), floor((y - dest.Top) * srcH / destH)).
-void StretchBitmap(const TBitmap& source, const platform::Surface& target, const TRect& dest, const TRect& clip);
+void StretchBitmap(const BitmapView& source, const Surface& target, const TRect& dest, const TRect& clip);
 
 // The instructions a stretch may use. Every path paints the same pixels; the plain one runs on any
 // CPU, and StretchBitmap above takes the fastest the CPU has.
@@ -26,7 +26,7 @@ enum class StretchPath {
 // one of these.
 std::vector<StretchPath> StretchPathsOfThisCpu();
 const char* StretchPathName(StretchPath path);  // "Plain", "Ssse3", "Avx512Vbmi"
-void StretchBitmap(const TBitmap& source, const platform::Surface& target, const TRect& dest, const TRect& clip,
+void StretchBitmap(const BitmapView& source, const Surface& target, const TRect& dest, const TRect& clip,
                    StretchPath path);
 
-}  // namespace ui
+}  // namespace ui::platform

@@ -1,4 +1,4 @@
-#include "ui/graphics/Stretch.h"
+#include "ui/platform/surface/Stretch.h"
 
 #include <bit>
 #include <cstring>
@@ -8,7 +8,7 @@
 #define UI_STRETCH_X86 1
 #endif
 
-namespace ui {
+namespace ui::platform {
 namespace {
 
 // Integer nearest-neighbour mapping: destination index i of n takes source index i * m / n.
@@ -41,13 +41,13 @@ struct ColumnTable {
   int wideColumns = 0;  // the leading columns whose pixel can be read as one four-byte word
 };
 
-ColumnTable MakeColumnTable(const TRect& area, const TRect& dest, const TBitmap& source) {
+ColumnTable MakeColumnTable(const TRect& area, const TRect& dest, const BitmapView& source) {
   ColumnTable table;
   table.offsets.resize(static_cast<std::size_t>(area.Width()));
   for (int i = 0; i < area.Width(); ++i)
-    table.offsets[i] = static_cast<uint32_t>(SourceIndex(area.Left + i - dest.Left, dest.Width(), source.Width())) * 3u;
+    table.offsets[i] = static_cast<uint32_t>(SourceIndex(area.Left + i - dest.Left, dest.Width(), source.Width)) * 3u;
   table.wideColumns = area.Width();
-  while (table.wideColumns > 0 && table.offsets[table.wideColumns - 1] + 4 > source.RowBytes()) --table.wideColumns;
+  while (table.wideColumns > 0 && table.offsets[table.wideColumns - 1] + 4 > source.RowBytes) --table.wideColumns;
   return table;
 }
 
@@ -186,19 +186,19 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void ConvertRunVbmi(const
 // Paints `area` row by row: rowConverter(sourceRow, out) fills one destination row, and a source
 // row that repeats is copied from the row above.
 template <typename RowConverter>
-void PaintRows(const TBitmap& source, const platform::Surface& target, const TRect& dest, const TRect& area,
+void PaintRows(const BitmapView& source, const Surface& target, const TRect& dest, const TRect& area,
                RowConverter convertRow) {
   const std::size_t rowBytes = static_cast<std::size_t>(area.Width()) * sizeof(uint32_t);
   const uint32_t* previousRow = nullptr;
   int previousSourceY = -1;
   for (int y = area.Top; y < area.Bottom; ++y) {
     uint32_t* out = target.Row(y) + area.Left;
-    const int sourceY = SourceIndex(y - dest.Top, dest.Height(), source.Height());
+    const int sourceY = SourceIndex(y - dest.Top, dest.Height(), source.Height);
     if (sourceY == previousSourceY) {
       std::memcpy(out, previousRow, rowBytes);
       continue;
     }
-    convertRow(source.ScanLine(sourceY), out);
+    convertRow(source.Row(sourceY), out);
     previousRow = out;
     previousSourceY = sourceY;
   }
@@ -207,23 +207,23 @@ void PaintRows(const TBitmap& source, const platform::Surface& target, const TRe
 using RunConverter = void (*)(const uint8_t* in, std::size_t available, int count, uint32_t* out);
 
 // At the picture's own width every column maps to itself: no table, a straight run per row.
-void PaintOneToOne(const TBitmap& source, const platform::Surface& target, const TRect& dest, const TRect& area,
+void PaintOneToOne(const BitmapView& source, const Surface& target, const TRect& dest, const TRect& area,
                    RunConverter convertRun) {
   const std::size_t first = static_cast<std::size_t>(area.Left - dest.Left) * 3;
-  const std::size_t available = source.RowBytes() - first;
+  const std::size_t available = source.RowBytes - first;
   PaintRows(source, target, dest, area,
             [&](const uint8_t* in, uint32_t* out) { convertRun(in + first, available, area.Width(), out); });
 }
 
-void PaintByTable(const TBitmap& source, const platform::Surface& target, const TRect& dest, const TRect& area) {
+void PaintByTable(const BitmapView& source, const Surface& target, const TRect& dest, const TRect& area) {
   const ColumnTable table = MakeColumnTable(area, dest, source);
   PaintRows(source, target, dest, area, [&](const uint8_t* in, uint32_t* out) { ConvertColumns(in, table, 0, out); });
 }
 
 template <typename Groups>
-void PaintByGroups(const TBitmap& source, const platform::Surface& target, const TRect& dest, const TRect& area) {
+void PaintByGroups(const BitmapView& source, const Surface& target, const TRect& dest, const TRect& area) {
   const ColumnTable table = MakeColumnTable(area, dest, source);
-  const auto picks = MakeGroupPicks<Groups>(table, source.RowBytes());
+  const auto picks = MakeGroupPicks<Groups>(table, source.RowBytes);
   const int groups = static_cast<int>(picks.size());
   PaintRows(source, target, dest, area, [&](const uint8_t* in, uint32_t* out) {
     Groups::Convert(in, table, picks.data(), groups, out);
@@ -252,12 +252,12 @@ const char* StretchPathName(StretchPath path) {
   return "Unknown";
 }
 
-void StretchBitmap(const TBitmap& source, const platform::Surface& target, const TRect& dest, const TRect& clip,
+void StretchBitmap(const BitmapView& source, const Surface& target, const TRect& dest, const TRect& clip,
                    StretchPath path) {
   if (source.Empty() || dest.IsEmpty() || target.Pixels == nullptr) return;
   const TRect area = clip.Intersect(dest).Intersect({0, 0, target.Width, target.Height});
   if (area.IsEmpty()) return;
-  const bool oneToOne = dest.Width() == source.Width();
+  const bool oneToOne = dest.Width() == source.Width;
   switch (path) {
 #ifdef UI_STRETCH_X86
     case StretchPath::Ssse3:
@@ -273,9 +273,9 @@ void StretchBitmap(const TBitmap& source, const platform::Surface& target, const
   }
 }
 
-void StretchBitmap(const TBitmap& source, const platform::Surface& target, const TRect& dest, const TRect& clip) {
+void StretchBitmap(const BitmapView& source, const Surface& target, const TRect& dest, const TRect& clip) {
   static const StretchPath fastest = StretchPathsOfThisCpu().back();
   StretchBitmap(source, target, dest, clip, fastest);
 }
 
-}  // namespace ui
+}  // namespace ui::platform
