@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # a display without a screen, a window manager, and the tools the tests drive it with
   xvfb openbox xdotool x11-utils x11-xserver-utils x11-apps imagemagick fonts-dejavu-core python3
+  # the other window managers the end-to-end tests run the program under
+  xfwm4 fluxbox icewm dbus-bin
   # validators of the installed desktop files
   desktop-file-utils appstream libxml2-utils
 )

@@ -5,7 +5,7 @@
 #include <sys/mman.h>
 #include <sys/shm.h>
 
-#include <bit>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <new>
@@ -19,9 +19,22 @@ namespace {
 // How long to wait for the server to read a shared image before writing it anyway: far longer
 // than any put takes, short enough that a stalled server does not freeze us.
 constexpr std::chrono::milliseconds kPutTimeout{1000};
+
+// The most a band of converted rows holds: it stays in the cache between the conversion and the
+// send. A band is smaller still when the server's largest request is.
+constexpr std::size_t kBandBytes = 256 * 1024;
+
+std::size_t LargestImageRequest(Display* display) {
+  long units = XExtendedMaxRequestSize(display);  // 0 without BIG-REQUESTS
+  if (units == 0) units = XMaxRequestSize(display);
+  constexpr long kPutImageHeader = 8;  // 4-byte units, the longer BIG-REQUESTS header included
+  return static_cast<std::size_t>(units - kPutImageHeader) * 4;
+}
+
 }  // namespace
 
-BackBuffer::BackBuffer(Connection& connection, ::Window window) : connection_(connection), window_(window) {
+BackBuffer::BackBuffer(Connection& connection, ::Window window)
+    : connection_(connection), window_(window), direct_(connection.conversion.IsIdentity()) {
   XGCValues values = {};
   values.graphics_exposures = False;
   gc_ = XCreateGC(connection_.display, window_, GCGraphicsExposures, &values);
@@ -34,29 +47,64 @@ BackBuffer::~BackBuffer() {
 }
 
 Surface BackBuffer::Lock(int width, int height) {
-  if (width < 1) width = 1;
-  if (height < 1) height = 1;
+  width = std::max(width, 1);
+  height = std::max(height, 1);
   WaitForPut();
-  if (image_ == nullptr || width > image_->width || height > image_->height) {
+  if (width > width_ || height > height_) {
     Release();
-    if (!CreateShared(width, height)) CreatePlain(width, height);
+    width_ = std::max(width, width_);
+    height_ = std::max(height, height_);
+    if (!CreateShared(width_, height_)) CreatePlain(width_, height_);
+    if (!direct_) surface_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
   }
-  return {reinterpret_cast<uint32_t*>(image_->data), width, height, image_->bytes_per_line / 4};
+  if (direct_) return {reinterpret_cast<uint32_t*>(image_->data), width, height, image_->bytes_per_line / 4};
+  return {surface_.data(), width, height, width_};
 }
 
 void BackBuffer::Put(const TRect& rect) {
-  if (image_ == nullptr || connection_.Lost()) return;
-  const TRect area = rect.Intersect({0, 0, image_->width, image_->height});
+  if (connection_.Lost()) return;
+  const TRect area = rect.Intersect({0, 0, width_, height_});
   if (area.IsEmpty()) return;
   const auto width = static_cast<unsigned>(area.Width());
   const auto height = static_cast<unsigned>(area.Height());
   if (shared_) {
+    if (!direct_) ConvertInto(image_, area, area.Top);
     // send_event: the ShmCompletion tells when the segment may be written again.
     XShmPutImage(connection_.display, window_, gc_, image_, area.Left, area.Top, area.Left, area.Top, width, height,
                  True);
     putInFlight_ = true;
-  } else {
+  } else if (direct_) {
     XPutImage(connection_.display, window_, gc_, image_, area.Left, area.Top, area.Left, area.Top, width, height);
+  } else {
+    PutInBands(area);
+  }
+}
+
+// The area's rows of the surface, converted into the image from row imageTop on, at the same
+// columns.
+void BackBuffer::ConvertInto(XImage* image, const TRect& area, int imageTop) const {
+  const int bytesPerPixel = connection_.conversion.BytesPerPixel();
+  for (int y = area.Top; y < area.Bottom; ++y) {
+    const uint32_t* source = surface_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                             area.Left;
+    auto* out = reinterpret_cast<uint8_t*>(image->data) +
+                static_cast<std::ptrdiff_t>(y - area.Top + imageTop) * image->bytes_per_line +
+                static_cast<std::ptrdiff_t>(area.Left) * bytesPerPixel;
+    connection_.conversion.ConvertRow(source, area.Left, y, area.Width(), out);
+  }
+}
+
+// Without shared memory and with a conversion, only a band of the window's width is converted at
+// a time: no second window-sized image, and no request larger than the server takes.
+void BackBuffer::PutInBands(const TRect& area) {
+  const std::size_t rowBytes = static_cast<std::size_t>(band_->bytes_per_line);
+  const std::size_t bandBytes = std::min(kBandBytes, LargestImageRequest(connection_.display));
+  const int rows = std::clamp(static_cast<int>(bandBytes / rowBytes), 1, band_->height);
+  for (int top = area.Top; top < area.Bottom; top += rows) {
+    const TRect band{area.Left, top, area.Right, std::min(top + rows, area.Bottom)};
+    ConvertInto(band_, band, 0);
+    XPutImage(connection_.display, window_, gc_, band_, band.Left, 0, band.Left, band.Top,
+              static_cast<unsigned>(band.Width()), static_cast<unsigned>(band.Height()));
   }
 }
 
@@ -95,21 +143,27 @@ bool BackBuffer::CreateShared(int width, int height) {
 }
 
 void BackBuffer::CreatePlain(int width, int height) {
-  const int stride = width * 4;
-  auto* pixels = static_cast<char*>(std::malloc(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height)));
-  if (pixels == nullptr) throw std::bad_alloc();
-  image_ = XCreateImage(connection_.display, connection_.visual, static_cast<unsigned>(connection_.depth), ZPixmap, 0,
-                        pixels, static_cast<unsigned>(width), static_cast<unsigned>(height), 32, stride);
-  if (image_ == nullptr) {
-    std::free(pixels);
-    throw EPlatformError("cannot create an image of the window's size");
+  Display* display = connection_.display;
+  // Direct: the whole surface. Converted: one band of rows of the surface's width.
+  XImage* image = XCreateImage(display, connection_.visual, static_cast<unsigned>(connection_.depth), ZPixmap, 0,
+                               nullptr, static_cast<unsigned>(width), 1, 32, 0);
+  if (image == nullptr) throw EPlatformError("cannot create an image of the window's size");
+  const auto rowBytes = static_cast<std::size_t>(image->bytes_per_line);
+  const std::size_t rows = direct_ ? static_cast<std::size_t>(height)
+                                   : std::clamp<std::size_t>(kBandBytes / rowBytes, 1, static_cast<std::size_t>(height));
+  image->height = static_cast<int>(rows);
+  image->data = static_cast<char*>(std::malloc(rowBytes * rows));
+  if (image->data == nullptr) {
+    XDestroyImage(image);
+    throw std::bad_alloc();
   }
-  // Our pixels are native uint32_t values; Xlib swaps them if the server's order differs.
-  image_->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+  (direct_ ? image_ : band_) = image;
   shared_ = false;
 }
 
 void BackBuffer::Release() {
+  if (band_ != nullptr) XDestroyImage(band_);  // frees the pixels too
+  band_ = nullptr;
   if (image_ == nullptr) return;
   if (shared_) {
     // The server handles the detach after every earlier put, so no wait is needed.

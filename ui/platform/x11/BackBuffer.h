@@ -1,9 +1,15 @@
 #pragma once
 // The client area's pixels on our side: an XImage in a MIT-SHM segment that the server reads
 // directly, or, where shared memory cannot be had (a remote display, no extension, attaching
-// refused), an ordinary XImage sent over the connection.
+// refused), an ordinary XImage sent over the connection. When the visual is 0x00RRGGBB in 32
+// bits in our byte order, the surface we paint is that image; otherwise the surface is ours and
+// each put converts its rectangle to the visual's format (into the shared image, or band by band
+// into a small image sent with XPutImage).
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
+
+#include <cstdint>
+#include <vector>
 
 #include "ui/classes/Types.h"
 #include "ui/platform/surface/Surface.h"
@@ -18,10 +24,10 @@ class BackBuffer {
   BackBuffer(const BackBuffer&) = delete;
   BackBuffer& operator=(const BackBuffer&) = delete;
 
-  // A surface of width x height pixels. The image only grows; before it is written again, the
-  // server must have finished reading the previous put.
+  // A surface of width x height pixels. The surface only grows; before the image is written
+  // again, the server must have finished reading the previous put.
   Surface Lock(int width, int height);
-  // Puts a rectangle of the image on the window, at the same place.
+  // Puts a rectangle of the surface on the window, at the same place.
   void Put(const TRect& rect);
   // The server has read the image of the last shared put.
   void OnPutCompleted() { putInFlight_ = false; }
@@ -29,13 +35,20 @@ class BackBuffer {
  private:
   bool CreateShared(int width, int height);
   void CreatePlain(int width, int height);
+  void ConvertInto(XImage* image, const TRect& area, int imageTop) const;
+  void PutInBands(const TRect& area);
   void Release();
   void WaitForPut();
 
   Connection& connection_;
   ::Window window_;
   GC gc_;
-  XImage* image_ = nullptr;
+  const bool direct_;  // the surface is the image itself: no conversion
+  int width_ = 0;      // the surface's size, which only grows
+  int height_ = 0;
+  std::vector<uint32_t> surface_;  // when not direct
+  XImage* image_ = nullptr;        // the window-sized image: shared, or plain and direct
+  XImage* band_ = nullptr;         // plain and converted: rows converted and sent one band at a time
   XShmSegmentInfo segment_ = {};
   bool shared_ = false;
   bool putInFlight_ = false;

@@ -7,9 +7,11 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 
 #include "ui/classes/Exception.h"
 #include "ui/platform/x11/ErrorTrap.h"
+#include "ui/platform/x11/VisualChoice.h"
 
 namespace ui::platform::x11 {
 
@@ -21,19 +23,6 @@ namespace {
 // after that (a request still being written, such as a large property, loops for ever in
 // _XFlush), so returning to it, or to us through it, is not an option.
 int OnIOError(Display*) { std::exit(0); }
-
-bool IsUsableVisual(Display* display, const Visual* visual, int depth) {
-  if (visual->c_class != TrueColor || depth != 24) return false;
-  if (visual->red_mask != 0xFF0000 || visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF) return false;
-  int count = 0;
-  XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
-  bool thirtyTwoBits = false;
-  for (int i = 0; i < count; ++i) {
-    if (formats[i].depth == depth) thirtyTwoBits = formats[i].bits_per_pixel == 32;
-  }
-  XFree(formats);
-  return thirtyTwoBits;
-}
 
 }  // namespace
 
@@ -64,19 +53,12 @@ Connection::~Connection() {
 }
 
 void Connection::ChooseVisual() {
-  visual = DefaultVisual(display, screen);
-  depth = DefaultDepth(display, screen);
-  colormap = DefaultColormap(display, screen);
-  if (IsUsableVisual(display, visual, depth)) return;
-  XVisualInfo info;
-  if (XMatchVisualInfo(display, screen, 24, TrueColor, &info) == 0 ||
-      !IsUsableVisual(display, info.visual, info.depth)) {
-    throw EPlatformError("the display has no 24-bit TrueColor visual");
-  }
-  visual = info.visual;
-  depth = info.depth;
-  colormap = XCreateColormap(display, root, visual, AllocNone);
-  ownColormap_ = true;
+  VisualChoice choice = x11::ChooseVisual(display, screen);
+  visual = choice.visual;
+  depth = choice.depth;
+  colormap = choice.colormap;
+  ownColormap_ = choice.ownColormap;
+  conversion = std::move(choice.conversion);
 }
 
 void Connection::QueryExtensions() {

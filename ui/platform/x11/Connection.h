@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ui/platform/x11/Atoms.h"
+#include "ui/platform/x11/PixelConversion.h"
 
 namespace ui::platform::x11 {
 
@@ -19,7 +20,7 @@ class X11Window;
 class Connection {
  public:
   // Opens the display named by DISPLAY; throws ENoDisplay when there is none, EPlatformError when
-  // it offers no 24-bit TrueColor visual.
+  // it offers no visual that can show a picture.
   static std::shared_ptr<Connection> Open();
   ~Connection();
   Connection(const Connection&) = delete;
@@ -28,9 +29,10 @@ class Connection {
   Display* display = nullptr;
   int screen = 0;
   ::Window root = None;
-  Visual* visual = nullptr;  // 24-bit TrueColor, pixels 0x00RRGGBB in 32 bits
+  Visual* visual = nullptr;  // chosen once (VisualChoice.h); every window uses it
   int depth = 24;
   Colormap colormap = None;
+  PixelConversion conversion = PixelConversion::ForTrueColor({}, {});  // from our surface to the visual
   Atoms atoms;
   bool hasShm = false;          // MIT-SHM; cleared when attaching a segment fails
   int shmCompletionType = -1;   // the event type of ShmCompletion

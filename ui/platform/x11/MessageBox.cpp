@@ -159,7 +159,8 @@ void MessageBoxWindow::Layout() {
 
 void MessageBoxWindow::Create(const std::string& title) {
   XSetWindowAttributes attributes = {};
-  attributes.background_pixel = kFaceColor;  // TrueColor 0xRRGGBB: the pixel is the colour
+  // The face colour as the visual spells it (on a 16-bit or 8-bit screen it is not 0xRRGGBB).
+  if (const XftColor* face = Color(kFaceColor)) attributes.background_pixel = face->pixel;
   attributes.border_pixel = 0;
   attributes.colormap = connection_.colormap;
   attributes.event_mask = kEventMask;

@@ -1,0 +1,230 @@
+// The conversion of the 32-bit surface to the pixel formats of X visuals: TrueColor of any masks
+// in either byte order, and indexed visuals through a colour cube or grey ramp with dithering.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <numeric>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ui/platform/x11/PixelConversion.h"
+
+namespace {
+
+using ui::platform::x11::ChannelMasks;
+using ui::platform::x11::PixelConversion;
+using ui::platform::x11::PixelLayout;
+using ui::platform::x11::TrueColorPath;
+
+struct Format {
+  std::string name;
+  ChannelMasks masks;
+  int bitsPerPixel;
+};
+
+const Format kFormats[] = {
+    {"XRGB8888", {0xFF0000, 0xFF00, 0xFF}, 32},
+    {"XBGR8888", {0xFF, 0xFF00, 0xFF0000}, 32},
+    {"RGB888 packed", {0xFF0000, 0xFF00, 0xFF}, 24},
+    {"RGB565", {0xF800, 0x07E0, 0x001F}, 16},
+    {"BGR565", {0x001F, 0x07E0, 0xF800}, 16},
+    {"RGB555", {0x7C00, 0x03E0, 0x001F}, 16},
+    {"XRGB2101010", {0x3FF00000, 0xFFC00, 0x3FF}, 32},
+    {"XBGR2101010", {0x3FF, 0xFFC00, 0x3FF00000}, 32},
+    {"RGB332", {0xE0, 0x1C, 0x03}, 8},
+};
+
+// The pixel at index i of a converted row, read in the image's byte order.
+uint32_t ReadPixel(const std::vector<uint8_t>& row, std::size_t i, PixelLayout layout) {
+  const std::size_t bytes = static_cast<std::size_t>(layout.bitsPerPixel / 8);
+  uint32_t value = 0;
+  for (std::size_t b = 0; b < bytes; ++b) {
+    const uint32_t byte = row[i * bytes + b];
+    value |= layout.msbFirst ? byte << (8 * (bytes - 1 - b)) : byte << (8 * b);
+  }
+  return value;
+}
+
+std::vector<uint8_t> Convert(const PixelConversion& conversion, const std::vector<uint32_t>& source, int x = 0,
+                             int y = 0) {
+  std::vector<uint8_t> out(source.size() * static_cast<std::size_t>(conversion.BytesPerPixel()) + 1, 0xEE);
+  conversion.ConvertRow(source.data(), x, y, static_cast<int>(source.size()), out.data());
+  EXPECT_EQ(out.back(), 0xEE) << "wrote past the row";
+  out.pop_back();
+  return out;
+}
+
+std::vector<uint32_t> SampleColours() {
+  std::vector<uint32_t> colours = {0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0x123456, 0x80FF01, 0x7F8081};
+  std::mt19937 random(8);
+  for (int i = 0; i < 200; ++i) colours.push_back(random() & 0xFFFFFF);
+  return colours;
+}
+
+// A channel's field holds the 8-bit value scaled to the field's width: its top bits when the
+// field is narrower; when wider, a value whose top 8 bits are the value and which is within one
+// of the exact proportion (so 0 stays 0 and 255 becomes the field's full value).
+void ExpectChannel(uint32_t pixel, uint32_t mask, uint32_t value, const std::string& where) {
+  const int shift = __builtin_ctz(mask);
+  const int bits = __builtin_popcount(mask);
+  const uint32_t field = (pixel & mask) >> shift;
+  if (bits <= 8) {
+    EXPECT_EQ(field, value >> (8 - bits)) << where;
+  } else {
+    EXPECT_EQ(field >> (bits - 8), value) << where;
+    const double exact = value * double((1u << bits) - 1) / 255.0;
+    EXPECT_LT(std::abs(field - exact), 1.0) << where;
+  }
+}
+
+TEST(X11PixelConversion, TrueColorPixelsCarryEachChannelInItsMaskInTheImagesByteOrder) {
+  const std::vector<uint32_t> colours = SampleColours();
+  for (const Format& format : kFormats) {
+    for (const bool msbFirst : {false, true}) {
+      const PixelLayout layout{format.bitsPerPixel, msbFirst};
+      const std::vector<uint8_t> row = Convert(PixelConversion::ForTrueColor(format.masks, layout), colours);
+      for (std::size_t i = 0; i < colours.size(); ++i) {
+        const uint32_t pixel = ReadPixel(row, i, layout);
+        const std::string where = format.name + (msbFirst ? " MSB" : " LSB") + " colour " + std::to_string(colours[i]);
+        EXPECT_EQ(pixel & ~(format.masks.red | format.masks.green | format.masks.blue), 0u) << where;
+        ExpectChannel(pixel, format.masks.red, (colours[i] >> 16) & 0xFF, where + " red");
+        ExpectChannel(pixel, format.masks.green, (colours[i] >> 8) & 0xFF, where + " green");
+        ExpectChannel(pixel, format.masks.blue, colours[i] & 0xFF, where + " blue");
+        EXPECT_EQ(pixel, ui::platform::x11::TrueColorPixel(colours[i], format.masks)) << where;
+      }
+    }
+  }
+}
+
+TEST(X11PixelConversion, NamedFormatsTakeTheirOwnLoopAndAgreeWithTheMasksForEveryColour) {
+  struct Case {
+    ChannelMasks masks;
+    int bitsPerPixel;
+    TrueColorPath path;
+  };
+  for (const Case& c : {Case{{0xFF0000, 0xFF00, 0xFF}, 32, TrueColorPath::Xrgb8888},
+                        Case{{0xF800, 0x07E0, 0x001F}, 16, TrueColorPath::Rgb565},
+                        Case{{0x3FF00000, 0xFFC00, 0x3FF}, 32, TrueColorPath::Xrgb2101010}}) {
+    for (const bool msbFirst : {false, true}) {
+      const PixelLayout layout{c.bitsPerPixel, msbFirst};
+      const PixelConversion named = PixelConversion::ForTrueColor(c.masks, layout);
+      ASSERT_EQ(named.Path(), c.path);
+      const PixelConversion general = PixelConversion::ForTrueColorByMasks(c.masks, layout);
+      ASSERT_EQ(general.Path(), TrueColorPath::Masks);
+      // Every colour, a row of 4096 at a time.
+      std::vector<uint32_t> row(4096);
+      std::vector<uint8_t> fromNamed(row.size() * 4), fromGeneral(row.size() * 4);
+      int differing = 0;
+      for (uint32_t first = 0; first < (1u << 24); first += static_cast<uint32_t>(row.size())) {
+        std::iota(row.begin(), row.end(), first);
+        named.ConvertRow(row.data(), 0, 0, static_cast<int>(row.size()), fromNamed.data());
+        general.ConvertRow(row.data(), 0, 0, static_cast<int>(row.size()), fromGeneral.data());
+        differing += fromNamed != fromGeneral;
+      }
+      EXPECT_EQ(differing, 0) << "path " << static_cast<int>(c.path) << (msbFirst ? " MSB" : " LSB");
+    }
+  }
+}
+
+TEST(X11PixelConversion, OnlyXrgb8888InOurOwnByteOrderNeedsNoConversion) {
+  const bool nativeMsb = std::endian::native == std::endian::big;
+  EXPECT_TRUE(PixelConversion::ForTrueColor({0xFF0000, 0xFF00, 0xFF}, {32, nativeMsb}).IsIdentity());
+  EXPECT_FALSE(PixelConversion::ForTrueColor({0xFF0000, 0xFF00, 0xFF}, {32, !nativeMsb}).IsIdentity());
+  EXPECT_FALSE(PixelConversion::ForTrueColor({0xFF0000, 0xFF00, 0xFF}, {24, nativeMsb}).IsIdentity());
+  EXPECT_FALSE(PixelConversion::ForTrueColor({0xFF, 0xFF00, 0xFF0000}, {32, nativeMsb}).IsIdentity());
+  EXPECT_FALSE(PixelConversion::ForTrueColor({0xF800, 0x07E0, 0x001F}, {16, nativeMsb}).IsIdentity());
+}
+
+// A 6 x 6 x 6 cube whose pixel values are 40 + index, as a colormap might hand them out.
+PixelConversion Cube() {
+  std::vector<uint32_t> pixels(216);
+  std::iota(pixels.begin(), pixels.end(), 40u);
+  return PixelConversion::ForColourCube(6, pixels, {8, false});
+}
+
+uint32_t CubeColour(uint8_t pixel) {
+  const uint32_t index = pixel - 40u;
+  return (index / 36 * 51) << 16 | (index / 6 % 6 * 51) << 8 | (index % 6 * 51);
+}
+
+int Channel(uint32_t rgb, int shift) { return static_cast<int>((rgb >> shift) & 0xFF); }
+
+TEST(X11PixelConversion, ColourCubePixelsAreCubeColoursWithinOneStepAndAverageToTheSource) {
+  const PixelConversion cube = Cube();
+  for (const uint32_t colour : SampleColours()) {
+    int sums[3] = {};
+    for (int y = 0; y < 8; ++y) {
+      const std::vector<uint8_t> row = Convert(cube, std::vector<uint32_t>(8, colour), 0, y);
+      for (const uint8_t pixel : row) {
+        ASSERT_GE(pixel, 40);
+        ASSERT_LT(pixel, 40 + 216);
+        const uint32_t shown = CubeColour(pixel);
+        for (int c = 0; c < 3; ++c) {
+          const int shift = 16 - 8 * c;
+          EXPECT_LE(std::abs(Channel(shown, shift) - Channel(colour, shift)), 51) << std::hex << colour;
+          sums[c] += Channel(shown, shift);
+        }
+      }
+    }
+    // Over the 8 x 8 matrix the dithered levels average to the source within a level's 1/64.
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_LE(std::abs(sums[c] / 64.0 - Channel(colour, 16 - 8 * c)), 1.0) << std::hex << colour << " channel " << c;
+    }
+  }
+}
+
+TEST(X11PixelConversion, ColoursOnTheCubeAreShownWithoutDither) {
+  const PixelConversion cube = Cube();
+  for (const uint32_t colour : {0x000000u, 0xFFFFFFu, 0x336699u, 0xCC0033u}) {
+    for (int y = 0; y < 8; ++y) {
+      for (const uint8_t pixel : Convert(cube, std::vector<uint32_t>(8, colour), 3, y)) {
+        EXPECT_EQ(CubeColour(pixel), colour) << std::hex << colour;
+      }
+    }
+  }
+}
+
+TEST(X11PixelConversion, DitherDependsOnThePixelsPlaceOnlySoAPartMatchesTheWhole) {
+  const PixelConversion cube = Cube();
+  std::vector<uint32_t> row(40);
+  for (std::size_t i = 0; i < row.size(); ++i) row[i] = 0x7F3A91u + static_cast<uint32_t>(i) * 0x010203u;
+  const std::vector<uint8_t> whole = Convert(cube, row, 0, 13);
+  const std::vector<uint32_t> tail(row.begin() + 11, row.end());
+  const std::vector<uint8_t> part = Convert(cube, tail, 11, 13);
+  EXPECT_TRUE(std::equal(part.begin(), part.end(), whole.begin() + 11));
+}
+
+TEST(X11PixelConversion, GreyRampShowsTheLumaWithinOneStep) {
+  // (levels, largest difference): a full ramp shows the luma itself.
+  for (const auto& [levels, tolerance] : {std::pair{256, 0}, std::pair{16, 17}, std::pair{2, 255}}) {
+    std::vector<uint32_t> pixels(static_cast<std::size_t>(levels));
+    std::iota(pixels.begin(), pixels.end(), 0u);
+    const PixelConversion ramp = PixelConversion::ForGreyRamp(pixels, {8, false});
+    for (const uint32_t colour : SampleColours()) {
+      const int luma = (77 * Channel(colour, 16) + 150 * Channel(colour, 8) + 29 * Channel(colour, 0) + 128) >> 8;
+      for (int y = 0; y < 8; ++y) {
+        for (const uint8_t pixel : Convert(ramp, std::vector<uint32_t>(8, colour), 0, y)) {
+          const int grey = pixel * 255 / (levels - 1);
+          EXPECT_LE(std::abs(grey - luma), tolerance) << levels << " levels, colour " << std::hex << colour;
+        }
+      }
+    }
+  }
+}
+
+TEST(X11PixelConversion, IndexedPixelsWiderThanAByteFollowTheByteOrder) {
+  for (const bool msbFirst : {false, true}) {
+    const PixelConversion ramp = PixelConversion::ForGreyRamp({0x0102, 0x0304}, {16, msbFirst});
+    const std::vector<uint8_t> row = Convert(ramp, {0x000000, 0xFFFFFF});
+    EXPECT_EQ(ReadPixel(row, 0, {16, msbFirst}), 0x0102u);
+    EXPECT_EQ(ReadPixel(row, 1, {16, msbFirst}), 0x0304u);
+  }
+}
+
+}  // namespace

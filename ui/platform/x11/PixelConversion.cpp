@@ -1,0 +1,214 @@
+#include "ui/platform/x11/PixelConversion.h"
+
+#include <bit>
+#include <cstring>
+#include <utility>
+
+namespace ui::platform::x11 {
+
+namespace {
+
+constexpr bool kNativeMsbFirst = std::endian::native == std::endian::big;
+
+// The 8 x 8 ordered-dither matrix: each threshold 0..63 once, neighbours far apart.
+constexpr uint8_t kBayer[64] = {
+    0,  32, 8,  40, 2,  34, 10, 42,  //
+    48, 16, 56, 24, 50, 18, 58, 26,  //
+    12, 44, 4,  36, 14, 46, 6,  38,  //
+    60, 28, 52, 20, 62, 30, 54, 22,  //
+    3,  35, 11, 43, 1,  33, 9,  41,  //
+    51, 19, 59, 27, 49, 17, 57, 25,  //
+    15, 47, 7,  39, 13, 45, 5,  37,  //
+    63, 31, 55, 23, 61, 29, 53, 21,
+};
+
+uint16_t Swapped(uint16_t value) { return __builtin_bswap16(value); }
+uint32_t Swapped(uint32_t value) { return __builtin_bswap32(value); }
+
+int Shift(uint32_t mask) { return mask == 0 ? 0 : std::countr_zero(mask); }
+int Bits(uint32_t mask) { return std::popcount(mask); }
+
+bool IsMasks(const ChannelMasks& masks, uint32_t red, uint32_t green, uint32_t blue) {
+  return masks.red == red && masks.green == green && masks.blue == blue;
+}
+
+template <typename Pixel, bool Swap>
+void StoreAll(const Pixel* values, int count, uint8_t* out) {
+  for (int i = 0; i < count; ++i) {
+    Pixel value = values[i];
+    if constexpr (Swap) value = Swapped(value);
+    std::memcpy(out + i * sizeof(Pixel), &value, sizeof(Pixel));
+  }
+}
+
+// The named loops: one pixel at a time from the 0x00RRGGBB word, which the compiler vectorises.
+template <bool Swap>
+void Xrgb8888Row(const uint32_t* source, int count, uint8_t* out) {
+  if constexpr (!Swap) {
+    std::memcpy(out, source, static_cast<std::size_t>(count) * 4);
+  } else {
+    StoreAll<uint32_t, true>(source, count, out);
+  }
+}
+
+template <bool Swap>
+void Rgb565Row(const uint32_t* source, int count, uint8_t* out) {
+  for (int i = 0; i < count; ++i) {
+    const uint32_t p = source[i];
+    auto value = static_cast<uint16_t>(((p >> 8) & 0xF800) | ((p >> 5) & 0x07E0) | ((p >> 3) & 0x001F));
+    if constexpr (Swap) value = Swapped(value);
+    std::memcpy(out + 2 * i, &value, 2);
+  }
+}
+
+template <bool Swap>
+void Xrgb2101010Row(const uint32_t* source, int count, uint8_t* out) {
+  for (int i = 0; i < count; ++i) {
+    const uint32_t p = source[i];
+    // Each 8-bit channel c becomes c << 2 | c >> 6: its top two bits repeated below it.
+    const uint32_t high = (p & 0xFF0000) << 6 | (p & 0xFF00) << 4 | (p & 0xFF) << 2;
+    const uint32_t low = (p & 0xC00000) >> 2 | (p & 0xC000) >> 4 | (p & 0xC0) >> 6;
+    uint32_t value = high | low;
+    if constexpr (Swap) value = Swapped(value);
+    std::memcpy(out + 4 * i, &value, 4);
+  }
+}
+
+}  // namespace
+
+uint32_t ScaleChannel(uint32_t value, int bits) {
+  if (bits <= 0) return 0;
+  if (bits <= 8) return value >> (8 - bits);
+  uint32_t result = 0;
+  int filled = 0;
+  while (filled < bits) {  // repeat the 8 bits downwards until the field is full
+    const int shift = bits - filled - 8;
+    result |= shift >= 0 ? value << shift : value >> -shift;
+    filled += 8;
+  }
+  return result;
+}
+
+uint32_t TrueColorPixel(uint32_t rgb, const ChannelMasks& masks) {
+  const auto place = [](uint32_t channel, uint32_t mask) { return ScaleChannel(channel, Bits(mask)) << Shift(mask); };
+  return place((rgb >> 16) & 0xFF, masks.red) | place((rgb >> 8) & 0xFF, masks.green) | place(rgb & 0xFF, masks.blue);
+}
+
+PixelConversion PixelConversion::ForTrueColor(const ChannelMasks& masks, PixelLayout layout) {
+  PixelConversion conversion = ForTrueColorByMasks(masks, layout);
+  if (layout.bitsPerPixel == 32 && IsMasks(masks, 0xFF0000, 0xFF00, 0xFF)) {
+    conversion.path_ = TrueColorPath::Xrgb8888;
+  } else if (layout.bitsPerPixel == 16 && IsMasks(masks, 0xF800, 0x07E0, 0x001F)) {
+    conversion.path_ = TrueColorPath::Rgb565;
+  } else if (layout.bitsPerPixel == 32 && IsMasks(masks, 0x3FF00000, 0xFFC00, 0x3FF)) {
+    conversion.path_ = TrueColorPath::Xrgb2101010;
+  }
+  return conversion;
+}
+
+PixelConversion PixelConversion::ForTrueColorByMasks(const ChannelMasks& masks, PixelLayout layout) {
+  PixelConversion conversion(Kind::RgbMasks, layout);
+  conversion.BuildChannelTables(masks);
+  return conversion;
+}
+
+PixelConversion PixelConversion::ForColourCube(int levels, std::vector<uint32_t> pixels, PixelLayout layout) {
+  PixelConversion conversion(Kind::Cube, layout);
+  conversion.pixels_ = std::move(pixels);
+  conversion.BuildDitherTable(levels);
+  return conversion;
+}
+
+PixelConversion PixelConversion::ForGreyRamp(std::vector<uint32_t> pixels, PixelLayout layout) {
+  PixelConversion conversion(Kind::Grey, layout);
+  const int levels = static_cast<int>(pixels.size());
+  conversion.pixels_ = std::move(pixels);
+  conversion.BuildDitherTable(levels);
+  return conversion;
+}
+
+bool PixelConversion::IsIdentity() const {
+  return kind_ == Kind::RgbMasks && path_ == TrueColorPath::Xrgb8888 && layout_.msbFirst == kNativeMsbFirst;
+}
+
+void PixelConversion::BuildChannelTables(const ChannelMasks& masks) {
+  const uint32_t channelMasks[3] = {masks.red, masks.green, masks.blue};
+  for (int channel = 0; channel < 3; ++channel) {
+    for (uint32_t value = 0; value < 256; ++value) {
+      channelTables_[channel][value] = ScaleChannel(value, Bits(channelMasks[channel])) << Shift(channelMasks[channel]);
+    }
+  }
+}
+
+// Level of value v at threshold b: floor(v * (levels - 1) / 255 + (b + 0.5) / 64), in integers.
+// Each output level is within one step (255 / (levels - 1)) of v, and over the 64 thresholds
+// the levels average to v.
+void PixelConversion::BuildDitherTable(int levels) {
+  levels_ = levels;
+  ditherLevels_.resize(64 * 256);
+  const uint32_t steps = static_cast<uint32_t>(levels > 1 ? levels - 1 : 0);
+  for (int place = 0; place < 64; ++place) {
+    const uint32_t threshold = (2u * kBayer[place] + 1) * 255;
+    for (uint32_t value = 0; value < 256; ++value) {
+      ditherLevels_[static_cast<std::size_t>(place) * 256 + value] =
+          static_cast<uint8_t>((value * steps * 128 + threshold) / (255 * 128));
+    }
+  }
+}
+
+void PixelConversion::ConvertRow(const uint32_t* source, int x, int y, int count, uint8_t* out) const {
+  if (count <= 0) return;
+  if (kind_ == Kind::RgbMasks) {
+    ConvertTrueColor(source, count, out);
+  } else {
+    ConvertIndexed(source, x, y, count, out);
+  }
+}
+
+void PixelConversion::ConvertTrueColor(const uint32_t* source, int count, uint8_t* out) const {
+  const bool swap = layout_.msbFirst != kNativeMsbFirst;
+  switch (path_) {
+    case TrueColorPath::Xrgb8888:
+      return swap ? Xrgb8888Row<true>(source, count, out) : Xrgb8888Row<false>(source, count, out);
+    case TrueColorPath::Rgb565:
+      return swap ? Rgb565Row<true>(source, count, out) : Rgb565Row<false>(source, count, out);
+    case TrueColorPath::Xrgb2101010:
+      return swap ? Xrgb2101010Row<true>(source, count, out) : Xrgb2101010Row<false>(source, count, out);
+    case TrueColorPath::Masks:
+      break;
+  }
+  const int bytes = BytesPerPixel();
+  for (int i = 0; i < count; ++i) {
+    const uint32_t p = source[i];
+    Store(channelTables_[0][(p >> 16) & 0xFF] | channelTables_[1][(p >> 8) & 0xFF] | channelTables_[2][p & 0xFF],
+          out + i * bytes);
+  }
+}
+
+void PixelConversion::ConvertIndexed(const uint32_t* source, int x, int y, int count, uint8_t* out) const {
+  const uint8_t* matrixRow = ditherLevels_.data() + static_cast<std::size_t>((y & 7) * 8) * 256;
+  const int bytes = BytesPerPixel();
+  const auto levels = static_cast<uint32_t>(levels_);
+  for (int i = 0; i < count; ++i) {
+    const uint8_t* level = matrixRow + static_cast<std::size_t>((x + i) & 7) * 256;
+    const uint32_t p = source[i];
+    const uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    uint32_t index;
+    if (kind_ == Kind::Cube) {
+      index = (level[r] * levels + level[g]) * levels + level[b];
+    } else {
+      index = level[(77 * r + 150 * g + 29 * b + 128) >> 8];  // luma, weights summing to 256
+    }
+    Store(pixels_[index], out + i * bytes);
+  }
+}
+
+void PixelConversion::Store(uint32_t pixel, uint8_t* out) const {
+  const int bytes = BytesPerPixel();
+  for (int i = 0; i < bytes; ++i) {
+    const int shift = layout_.msbFirst ? 8 * (bytes - 1 - i) : 8 * i;
+    out[i] = static_cast<uint8_t>(pixel >> shift);
+  }
+}
+
+}  // namespace ui::platform::x11

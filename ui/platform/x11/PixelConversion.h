@@ -1,0 +1,79 @@
+#pragma once
+// Rows of the 32-bit surface (native uint32_t 0x00RRGGBB) written in the pixel format of the
+// window's visual: TrueColor of any masks and 8 to 32 bits per pixel, or an indexed (PseudoColor,
+// StaticColor, GrayScale, StaticGray) visual through a colour cube or grey ramp with ordered
+// dithering. Pure functions of the format: no server is needed, so the tests run them directly.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace ui::platform::x11 {
+
+// How an image stores its pixels: what the server's pixmap format and the visual say.
+struct PixelLayout {
+  int bitsPerPixel = 32;  // 8, 16, 24 or 32
+  bool msbFirst = false;  // the image's byte order (the server's, not ours)
+};
+
+struct ChannelMasks {
+  uint32_t red = 0xFF0000;
+  uint32_t green = 0xFF00;
+  uint32_t blue = 0xFF;
+};
+
+// An 8-bit channel value widened or narrowed to `bits` bits: the top bits when narrowing, the
+// bits repeated when widening, so that 0 and 255 stay black and full (255 -> 1023 at 10 bits).
+uint32_t ScaleChannel(uint32_t value, int bits);
+
+// The TrueColor pixel value of a 0x00RRGGBB colour.
+uint32_t TrueColorPixel(uint32_t rgb, const ChannelMasks& masks);
+
+// Which row function a TrueColor format gets. The named formats have their own loops; every
+// other one goes through per-channel tables.
+enum class TrueColorPath { Xrgb8888, Rgb565, Xrgb2101010, Masks };
+
+class PixelConversion {
+ public:
+  static PixelConversion ForTrueColor(const ChannelMasks& masks, PixelLayout layout);
+  // The same format always through the per-channel tables, to check the named loops against.
+  static PixelConversion ForTrueColorByMasks(const ChannelMasks& masks, PixelLayout layout);
+  // A colour cube of levels^3 entries, index (r * levels + g) * levels + b, each the pixel
+  // value the colormap gave that colour.
+  static PixelConversion ForColourCube(int levels, std::vector<uint32_t> pixels, PixelLayout layout);
+  // A grey ramp of pixels.size() levels, darkest first.
+  static PixelConversion ForGreyRamp(std::vector<uint32_t> pixels, PixelLayout layout);
+
+  // The surface's own format in our byte order: the surface can be the image itself.
+  bool IsIdentity() const;
+  TrueColorPath Path() const { return path_; }
+  int BytesPerPixel() const { return layout_.bitsPerPixel / 8; }
+
+  // Writes `count` surface pixels, which lie at (x, y) of the window, to `out`, the place of
+  // pixel x in the image row. Dithering depends on (x, y) only, so a repainted part matches
+  // its surroundings.
+  void ConvertRow(const uint32_t* source, int x, int y, int count, uint8_t* out) const;
+
+  // The levels of each channel (cube) or of grey (ramp); 0 for TrueColor.
+  int Levels() const { return levels_; }
+
+ private:
+  enum class Kind { RgbMasks, Cube, Grey };
+  PixelConversion(Kind kind, PixelLayout layout) : kind_(kind), layout_(layout) {}
+  void BuildChannelTables(const ChannelMasks& masks);
+  void BuildDitherTable(int levels);
+  void ConvertTrueColor(const uint32_t* source, int count, uint8_t* out) const;
+  void ConvertIndexed(const uint32_t* source, int x, int y, int count, uint8_t* out) const;
+  void Store(uint32_t pixel, uint8_t* out) const;
+
+  Kind kind_;
+  PixelLayout layout_;
+  TrueColorPath path_ = TrueColorPath::Masks;
+  std::array<std::array<uint32_t, 256>, 3> channelTables_{};  // red, green, blue: value << shift
+  int levels_ = 0;
+  // For each of the 64 places of the 8 x 8 threshold matrix, the level each channel value
+  // dithers to there.
+  std::vector<uint8_t> ditherLevels_;
+  std::vector<uint32_t> pixels_;  // the indexed visual's pixel for each cube or ramp entry
+};
+
+}  // namespace ui::platform::x11
