@@ -24,19 +24,22 @@ struct Rgb {
   int r, g, b;
 };
 
-Rgb PixelAt(Display* display, Window window, int x, int y) {
+// The colour of a pixel as the window's visual and colormap show it, whatever the depth.
+Rgb PixelAt(Display* display, Window window, Colormap colormap, int x, int y) {
   XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
   if (image == nullptr) return {0, 0, 0};
-  const unsigned long pixel = XGetPixel(image, 0, 0);
+  XColor colour = {};
+  colour.pixel = XGetPixel(image, 0, 0);
   XDestroyImage(image);
-  return {static_cast<int>((pixel >> 16) & 0xFF), static_cast<int>((pixel >> 8) & 0xFF), static_cast<int>(pixel & 0xFF)};
+  XQueryColor(display, colormap, &colour);
+  return {colour.red >> 8, colour.green >> 8, colour.blue >> 8};
 }
 
 bool ShowsPicture(Display* display, Window window) {
   XWindowAttributes attributes;
   if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable) return false;
-  const Rgb centre = PixelAt(display, window, attributes.width / 2, attributes.height / 2);
-  const Rgb corner = PixelAt(display, window, 0, 0);
+  const Rgb centre = PixelAt(display, window, attributes.colormap, attributes.width / 2, attributes.height / 2);
+  const Rgb corner = PixelAt(display, window, attributes.colormap, 0, 0);
   return centre.r > 150 && centre.r > centre.g + 100 && centre.r > centre.b + 80 && corner.b > corner.r + 60;
 }
 

@@ -80,6 +80,7 @@ class Image:
 
     def __init__(self, width, height, rgb):
         self.width, self.height, self.rgb = width, height, rgb
+        self.palette = None  # an indexed window's colours (parse_xwd)
 
     def pixel(self, x, y):
         offset = (y * self.width + x) * 3
@@ -90,32 +91,99 @@ class Image:
         return self.rgb[start:start + self.width * 3]
 
 
+class Palette:
+    """The colours an indexed window's colormap held when xwd read it: pixel -> (r, g, b)."""
+
+    def __init__(self, colours):
+        self.colours = colours
+
+
+def _channel_shift_bits(mask):
+    shift = (mask & -mask).bit_length() - 1
+    return shift, bin(mask).count("1")
+
+
+def _to_8_bits(field, bits):
+    """A channel field as 8 bits: its top 8 bits, or a narrower field in the top bits."""
+    return field >> (bits - 8) if bits >= 8 else field << (8 - bits)
+
+
 def parse_xwd(data):
-    """Decodes xwd's output for a 24/32-bit TrueColor window into an Image."""
+    """Decodes xwd's output into an Image of 8-bit RGB. TrueColor channels keep their top 8 bits
+    (a 5- or 6-bit field lands in the top bits, the rest 0); an indexed window's pixels are looked
+    up in the colormap that xwd saved with them, whose colours are also given as image.palette."""
     fields = struct.unpack(">25I", data[:100])
     (header_size, _version, _format, _depth, width, height, _xoffset, byte_order, _unit, _bit_order, _pad,
-     bits_per_pixel, bytes_per_line, _visual_class, red_mask, green_mask, blue_mask, _bits_per_rgb,
+     bits_per_pixel, bytes_per_line, visual_class, red_mask, green_mask, blue_mask, _bits_per_rgb,
      _map_entries, ncolors) = fields[:20]
-    if bits_per_pixel != 32:
-        raise ValueError(f"xwd image with {bits_per_pixel} bits per pixel; the tests expect a 24-bit screen")
     start = header_size + ncolors * 12
     pixels = data[start:start + bytes_per_line * height]
     if len(pixels) < bytes_per_line * height:
         raise ValueError("truncated xwd image")
-    word = "<I" if byte_order == 0 else ">I"
-    shifts = [(mask & -mask).bit_length() - 1 for mask in (red_mask, green_mask, blue_mask)]
-    if any(mask >> shift != 0xFF for mask, shift in zip((red_mask, green_mask, blue_mask), shifts)):
-        raise ValueError(f"unexpected masks {red_mask:#x} {green_mask:#x} {blue_mask:#x}")
+    if bits_per_pixel not in (8, 16, 32):
+        raise ValueError(f"xwd image with {bits_per_pixel} bits per pixel")
+    step = bits_per_pixel // 8
+    if visual_class in (4, 5):  # TrueColor, DirectColor
+        image = _true_color_pixels(pixels, width, height, bytes_per_line, step, byte_order,
+                                   (red_mask, green_mask, blue_mask))
+        return image
+    colours = {}
+    for i in range(ncolors):
+        pixel, red, green, blue = struct.unpack(">IHHH", data[header_size + i * 12:header_size + i * 12 + 10])
+        colours[pixel] = (red >> 8, green >> 8, blue >> 8)
+    if step != 1:
+        raise ValueError(f"indexed xwd image with {bits_per_pixel} bits per pixel")
+    tables = [bytes(colours.get(p, (0, 0, 0))[c] for p in range(256)) for c in range(3)]
     rgb = bytearray(width * height * 3)
-    # Pick the bytes straight out of each row: for the usual 0xFF0000/0xFF00/0xFF masks in
-    # little-endian order, red is byte 2, green byte 1, blue byte 0 of every word.
-    order = [(shift // 8) if word == "<I" else 3 - shift // 8 for shift in shifts]
     for y in range(height):
-        row = pixels[y * bytes_per_line:y * bytes_per_line + width * 4]
+        row = pixels[y * bytes_per_line:y * bytes_per_line + width]
         out = y * width * 3
-        for channel, index in enumerate(order):
-            rgb[out + channel:out + width * 3:3] = row[index::4]
+        for channel in range(3):
+            rgb[out + channel:out + width * 3:3] = row.translate(tables[channel])
+    image = Image(width, height, bytes(rgb))
+    image.palette = Palette(colours)
+    return image
+
+
+def _true_color_pixels(pixels, width, height, bytes_per_line, step, byte_order, masks):
+    rgb = bytearray(width * height * 3)
+    channels = [_channel_shift_bits(mask) for mask in masks]
+    if step == 4 and all(bits == 8 and shift % 8 == 0 for shift, bits in channels):
+        # The usual 0xFF0000/0xFF00/0xFF words: pick each channel's byte straight out of the rows.
+        order = [(shift // 8) if byte_order == 0 else 3 - shift // 8 for shift, _bits in channels]
+        for y in range(height):
+            row = pixels[y * bytes_per_line:y * bytes_per_line + width * 4]
+            out = y * width * 3
+            for channel, index in enumerate(order):
+                rgb[out + channel:out + width * 3:3] = row[index::4]
+        return Image(width, height, bytes(rgb))
+    endian = "<" if byte_order == 0 else ">"
+    code = {2: "H", 4: "I"}[step]
+    cache = {}
+    for y in range(height):
+        row = struct.unpack(f"{endian}{width}{code}", pixels[y * bytes_per_line:y * bytes_per_line + width * step])
+        out = y * width * 3
+        for x, pixel in enumerate(row):
+            colour = cache.get(pixel)
+            if colour is None:
+                colour = cache[pixel] = bytes(_to_8_bits((pixel & mask) >> shift, bits)
+                                              for mask, (shift, bits) in zip(masks, channels))
+            rgb[out + 3 * x:out + 3 * x + 3] = colour
     return Image(width, height, bytes(rgb))
+
+
+def reduced_picture(channel_bits):
+    """The decoded picture with each channel cut to (red, green, blue) bits, in the top bits of
+    its byte, as a TrueColor screen of those widths shows it (and parse_xwd reads it back)."""
+    picture = decoded_picture()
+    if all(bits >= 8 for bits in channel_bits):
+        return picture
+    rgb = bytearray(picture.rgb)
+    for channel, bits in enumerate(channel_bits):
+        keep = (0xFF << (8 - min(bits, 8))) & 0xFF
+        table = bytes(v & keep for v in range(256))
+        rgb[channel::3] = bytes(picture.rgb[channel::3]).translate(table)
+    return Image(picture.width, picture.height, bytes(rgb))
 
 
 def read_ppm(data):
@@ -133,8 +201,15 @@ def read_ppm(data):
 class XSession:
     """One Xvfb (and optionally openbox) with its own display number, HOME and resources."""
 
-    def __init__(self, screen=(1920, 1080), window_manager=False, dpi=None, workarea=None, margins=None):
+    def __init__(self, screen=(1920, 1080), window_manager=False, dpi=None, workarea=None, margins=None, depth=24,
+                 xvfb_args=(), tcp=False):
+        """window_manager: False for none, True or "openbox", or one of WINDOW_MANAGERS' names.
+        xvfb_args: more of Xvfb's options (e.g. "-extension", "MIT-SHM"; "-cc", "0"). tcp: the
+        programs reach the server over TCP on 127.0.0.1, as a remote display is reached."""
         self.screen = screen
+        self.depth = depth
+        self.xvfb_args = list(xvfb_args)
+        self.tcp = tcp
         self.processes = []
         self.home = tempfile.mkdtemp(prefix="wheelview-e2e-")
         self.xvfb = None
@@ -143,8 +218,10 @@ class XSession:
             self._start_xvfb()
             if dpi is not None:
                 self.set_dpi(dpi)
-            if window_manager:
+            if window_manager is True or window_manager == "openbox":
                 self._start_openbox(margins)
+            elif window_manager:
+                self._start_window_manager(window_manager)
             if workarea is not None:
                 self.set_workarea(*workarea)
         except BaseException:
@@ -165,8 +242,8 @@ class XSession:
         try:
             width, height = self.screen
             self.xvfb = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_end), "-noreset", "-nolisten", "tcp",
-                 "-screen", "0", f"{width}x{height}x24"],
+                ["Xvfb", "-displayfd", str(write_end), "-noreset", "-listen" if self.tcp else "-nolisten", "tcp",
+                 "-screen", "0", f"{width}x{height}x{self.depth}", *self.xvfb_args],
                 pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                 stderr=subprocess.DEVNULL, start_new_session=True)
             self.processes.append(self.xvfb)
@@ -182,7 +259,7 @@ class XSession:
                 if not chunk:
                     raise RuntimeError(f"Xvfb exited with {self.xvfb.wait()} before reporting a display")
                 number += chunk
-            self.display = ":" + number.decode().strip()
+            self.display = ("127.0.0.1:" if self.tcp else ":") + number.decode().strip()
         finally:
             os.close(read_end)
             if write_end >= 0:
@@ -211,6 +288,15 @@ class XSession:
                    "openbox to announce itself on the root window")
         # Openbox publishes its work area a moment later; the program reads it at start-up.
         wait_until(self.workarea, "openbox to publish _NET_WORKAREA")
+
+    def _start_window_manager(self, name):
+        """Starts one of WINDOW_MANAGERS with its defaults and waits until it has announced itself."""
+        process = subprocess.Popen(WINDOW_MANAGERS[name], env=self.env(NO_AT_BRIDGE="1"), stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+        self.processes.append(process)
+        wait_until(lambda: "window id #" in self.xprop_root("_NET_SUPPORTING_WM_CHECK"),
+                   f"{name} to announce itself on the root window")
+        wait_until(self.workarea, f"{name} to publish _NET_WORKAREA")
 
     def spawn(self, args, **popen):
         process = subprocess.Popen(args, env=popen.pop("env", self.env()), stdin=subprocess.DEVNULL,
@@ -280,6 +366,14 @@ class XSession:
         numbers = [int(n) for n in re.findall(r"\d+", text.partition("=")[2])]
         return tuple(numbers[:4])
 
+    def set_monitors(self, monitors):
+        """Splits the screen into RandR monitors [(name, x, y, width, height), ...], the first one
+        primary and holding the screen's output, as `xrandr --setmonitor` does for a user."""
+        for index, (name, x, y, width, height) in enumerate(monitors):
+            output = "screen" if index == 0 else "none"
+            self.run(["xrandr", "--setmonitor", name, f"{width}/{width // 4}x{height}/{height // 4}+{x}+{y}", output])
+        self.run(["xrandr", "--output", "screen", "--primary"], check=False)
+
     def set_dpi(self, dpi):
         subprocess.run(["xrdb", "-merge"], input=f"Xft.dpi: {dpi}\n".encode(), env=self.env(),
                        capture_output=True, timeout=DEADLINE, check=True)
@@ -288,6 +382,15 @@ class XSession:
         """Ids of the root window's children."""
         text = self.run(["xwininfo", "-root", "-children"])
         return [int(match, 16) for match in re.findall(r"^\s+(0x[0-9a-f]+)", text, re.MULTILINE)]
+
+
+# The other window managers, each as it starts in a session of its own; xfwm4 keeps its settings
+# in xfconf, which it reaches over a D-Bus session bus.
+WINDOW_MANAGERS = {
+    "xfwm4": ["dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable"],
+    "fluxbox": ["fluxbox"],
+    "icewm": ["icewm"],
+}
 
 
 class Program:

@@ -12,8 +12,11 @@ namespace ui::platform::x11 {
 
 namespace {
 
-// The largest cube that fits in a colormap of 256 entries leaves 40 for other programs.
-constexpr int kMostCubeLevels = 6;
+// The cubes and ramps to try in a shared colormap, finest first: other programs hold some of its
+// cells, and a coarser cube there beats a colormap of our own, which the screen shows only while
+// a window manager has it installed.
+constexpr int kCubeLevels[] = {6, 5, 4};
+constexpr int kGreyLevels[] = {256, 128, 64, 32, 16};
 
 std::optional<PixelLayout> LayoutForDepth(Display* display, int depth) {
   int count = 0;
@@ -36,28 +39,36 @@ bool IsIndexed(int visualClass) {
 bool IsGrey(int visualClass) { return visualClass == GrayScale || visualClass == StaticGray; }
 bool IsWritable(int visualClass) { return visualClass == PseudoColor || visualClass == GrayScale; }
 
-int CubeLevels(int entries) {
-  int levels = kMostCubeLevels;
-  while (levels > 2 && levels * levels * levels > entries) --levels;
+std::vector<int> LevelsToTry(int visualClass, int entries) {
+  std::vector<int> levels;
+  if (IsGrey(visualClass)) {
+    for (int grey : kGreyLevels) {
+      if (grey <= entries) levels.push_back(grey);
+    }
+    if (levels.empty()) levels.push_back(entries);
+  } else {
+    for (int cube : kCubeLevels) {
+      if (cube * cube * cube <= entries) levels.push_back(cube);
+    }
+    if (levels.empty()) levels.push_back(2);
+  }
   return levels;
 }
 
-std::vector<XColor> WantedColours(int visualClass, int entries) {
+// The colours of a grey ramp or colour cube of `levels` steps, in the order the conversion indexes them.
+std::vector<XColor> WantedColours(bool grey, int levels) {
   std::vector<XColor> colours;
-  const auto value = [](int level, int levels) { return static_cast<unsigned short>(level * 65535 / (levels - 1)); };
-  if (IsGrey(visualClass)) {
-    const int levels = std::min(entries, 256);
+  const auto value = [levels](int level) { return static_cast<unsigned short>(level * 65535 / (levels - 1)); };
+  if (grey) {
     for (int level = 0; level < levels; ++level) {
-      const unsigned short grey = value(level, levels);
-      colours.push_back(XColor{0, grey, grey, grey, DoRed | DoGreen | DoBlue, 0});
+      colours.push_back(XColor{0, value(level), value(level), value(level), DoRed | DoGreen | DoBlue, 0});
     }
-  } else {
-    const int levels = CubeLevels(entries);
-    for (int r = 0; r < levels; ++r) {
-      for (int g = 0; g < levels; ++g) {
-        for (int b = 0; b < levels; ++b) {
-          colours.push_back(XColor{0, value(r, levels), value(g, levels), value(b, levels), DoRed | DoGreen | DoBlue, 0});
-        }
+    return colours;
+  }
+  for (int r = 0; r < levels; ++r) {
+    for (int g = 0; g < levels; ++g) {
+      for (int b = 0; b < levels; ++b) {
+        colours.push_back(XColor{0, value(r), value(g), value(b), DoRed | DoGreen | DoBlue, 0});
       }
     }
   }
@@ -94,29 +105,33 @@ std::optional<VisualChoice> TrueColorChoice(Display* display, const XVisualInfo&
 
 std::optional<VisualChoice> IndexedChoice(Display* display, const XVisualInfo& info, bool isDefault) {
   const auto layout = LayoutForDepth(display, info.depth);
-  if (!layout || info.colormap_size < 2 || (!IsGrey(info.c_class) && info.colormap_size < 8)) return std::nullopt;
-  const std::vector<XColor> wanted = WantedColours(info.c_class, info.colormap_size);
-  const ::Window root = RootWindow(display, info.screen);
+  const bool grey = IsGrey(info.c_class);
+  if (!layout || info.colormap_size < (grey ? 2 : 8)) return std::nullopt;
+  const std::vector<int> levelsToTry = LevelsToTry(info.c_class, info.colormap_size);
   VisualChoice choice;
   choice.visual = info.visual;
   choice.depth = info.depth;
   choice.colormap = DefaultColormap(display, info.screen);
+  int levels = levelsToTry.front();
   std::optional<std::vector<uint32_t>> pixels;
-  if (isDefault) pixels = AllocateAll(display, choice.colormap, wanted);
+  for (std::size_t i = 0; isDefault && !pixels && i < levelsToTry.size(); ++i) {
+    levels = levelsToTry[i];
+    pixels = AllocateAll(display, choice.colormap, WantedColours(grey, levels));
+  }
   if (!pixels && (!isDefault || IsWritable(info.c_class))) {
-    // The default colormap is full (or belongs to another visual): a colormap of our own, which
-    // the window manager installs while our window has the focus.
-    choice.colormap = XCreateColormap(display, root, info.visual, AllocNone);
+    // The shared colormap has no room (or belongs to another visual): one of our own, which the
+    // window manager installs while our window has the focus.
+    levels = levelsToTry.front();
+    choice.colormap = XCreateColormap(display, RootWindow(display, info.screen), info.visual, AllocNone);
     choice.ownColormap = true;
-    pixels = AllocateAll(display, choice.colormap, wanted);
+    pixels = AllocateAll(display, choice.colormap, WantedColours(grey, levels));
   }
   if (!pixels) {
     if (choice.ownColormap) XFreeColormap(display, choice.colormap);
     return std::nullopt;
   }
-  choice.conversion = IsGrey(info.c_class) ? PixelConversion::ForGreyRamp(std::move(*pixels), *layout)
-                                           : PixelConversion::ForColourCube(CubeLevels(info.colormap_size),
-                                                                         std::move(*pixels), *layout);
+  choice.conversion = grey ? PixelConversion::ForGreyRamp(std::move(*pixels), *layout)
+                           : PixelConversion::ForColourCube(levels, std::move(*pixels), *layout);
   return choice;
 }
 

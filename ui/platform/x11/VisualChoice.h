@@ -17,9 +17,9 @@ struct VisualChoice {
 
 // In this order: the default visual when it is TrueColor; a TrueColor visual of 15 to 30 bits
 // (not the 32-bit ones, whose top byte is alpha for a compositor); an indexed visual (the default
-// one first), with a colour cube or grey ramp allocated in the default colormap, or in one of
-// our own when the default one has no room. Throws EPlatformError when no visual can show a
-// picture.
+// one first), with the finest colour cube (6 to 4 levels a channel) or grey ramp (256 to 16
+// levels) that the default colormap has room for, or the finest in a colormap of our own.
+// Throws EPlatformError when no visual can show a picture.
 VisualChoice ChooseVisual(Display* display, int screen);
 
 }  // namespace ui::platform::x11

@@ -1,0 +1,227 @@
+"""The picture on every kind of X display: TrueColor of 30, 24, 16 and 15 bits, 8-bit PseudoColor,
+StaticGray and GrayScale, without MIT-SHM and with shared memory the server cannot attach (a
+display reached over TCP); and the window's place on several RandR monitors and on a screen
+smaller than the window.
+
+Each screenshot is compared with the decoded picture as the visual shows it: exactly, with the
+channels cut to the visual's widths, on TrueColor; on indexed visuals every pixel must be one of
+the allocated cube's colours (or a grey) within one dither step of its picture pixel. The time
+from launch to the first frame is printed per depth beside the 24-bit one, not asserted."""
+
+import signal
+import statistics
+import subprocess
+import unittest
+
+import xharness as xh
+
+# (name, Xvfb depth, more Xvfb options, how it shows colours: the bits of red, green and blue,
+# or CUBE or GREY for indexed visuals)
+CUBE, GREY = "cube", "grey"
+DISPLAYS = [
+    ("TrueColor 24", 24, [], (8, 8, 8)),
+    ("TrueColor 30", 30, [], (10, 10, 10)),
+    ("TrueColor 16", 16, [], (5, 6, 5)),
+    ("TrueColor 15", 15, [], (5, 5, 5)),
+    ("PseudoColor 8", 8, [], CUBE),
+    ("StaticGray 8", 8, ["-cc", "0"], GREY),
+    ("GrayScale 8", 8, ["-cc", "1"], GREY),
+]
+RUNS = 3  # launches per display, for the first-frame time
+
+def luma(r, g, b):
+    return round(0.299 * r + 0.587 * g + 0.114 * b)
+
+
+def level_values(levels):
+    """The 8-bit values of a ramp of `levels` steps, as a colormap's 16-bit colours read back."""
+    return {(level * 65535 // (levels - 1)) >> 8 for level in range(levels)}
+
+
+def ramp_levels(values, candidates):
+    """The coarsest of the candidate ramps that holds every value seen; None when none does."""
+    for levels in sorted(candidates):
+        if values <= level_values(levels):
+            return levels
+    return None
+
+
+def indexed_mismatch(image, grey):
+    """None when every pixel of an indexed window is a colour of a cube (6, 5 or 4 levels a
+    channel) or a grey of a ramp (256 down to 16 levels), and within one step of that ramp of the
+    picture pixel it shows (its luma, for grey); else a description of what is wrong."""
+    picture = xh.decoded_picture()
+    rgb = image.rgb
+    values = set(rgb)
+    levels = ramp_levels(values, (256, 128, 64, 32, 16) if grey else (6, 5, 4))
+    if levels is None:
+        return f"channel values {sorted(values)} fit no colour cube or grey ramp"
+    step = -(-255 // (levels - 1))
+    width, height = image.width, image.height
+    columns = [x * picture.width // width * 3 for x in range(width)]
+    wrong = 0
+    first = None
+    for y in range(height):
+        source = picture.row(y * picture.height // height)
+        actual = image.row(y)
+        for x, column in enumerate(columns):
+            r, g, b = actual[3 * x:3 * x + 3]
+            sr, sg, sb = source[column:column + 3]
+            if grey:
+                ok = r == g == b and abs(r - luma(sr, sg, sb)) <= step
+            else:
+                ok = abs(r - sr) <= step and abs(g - sg) <= step and abs(b - sb) <= step
+            if not ok:
+                wrong += 1
+                if first is None:
+                    first = f"pixel ({x}, {y}) is {(r, g, b)}, picture pixel {(sr, sg, sb)}"
+    if first is None:
+        print(f"\n{'grey ramp' if grey else 'colour cube'} of {levels} levels: every pixel within {step}")
+        return None
+    return f"{levels} levels: {wrong} pixels more than {step} off; first: {first}"
+
+
+def picture_mismatch(image, colours):
+    if colours in (CUBE, GREY):
+        return indexed_mismatch(image, grey=colours == GREY)
+    return xh.stretch_mismatch(image, xh.reduced_picture(colours))
+
+
+def attached_segments(session, pid):
+    """MIT-SHM segments the process created that are attached (ipcs lists them until the last detach)."""
+    return [line for line in session.run(["ipcs", "-m", "-p"]).splitlines()[3:]
+            if len(line.split()) >= 4 and line.split()[2] == str(pid)]
+
+
+class Depths(unittest.TestCase):
+    def launch_timed(self, session):
+        """Starts the program under first_frame_timer: (pid, ms to the first frame, timer)."""
+        timer = session.spawn([xh.helper_path("first_frame_timer"), xh.program_path()], stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE)
+        fields = timer.stdout.readline().decode().split()
+        self.assertEqual(len(fields), 3, f"first_frame_timer said {fields!r}")
+        pid, frame_ms = int(fields[0]), float(fields[2])
+        self.assertGreaterEqual(frame_ms, 0, "the picture never appeared")
+        return pid, frame_ms, timer
+
+    def check_screenshot(self, session, pid, bits):
+        window = session.run(["xdotool", "search", "--pid", str(pid)]).split()[0]
+        if bits in (CUBE, GREY):
+            # The colours are the ones the screen shows: the window's colormap is the installed one.
+            self.assertIn("(installed)", session.run(["xwininfo", "-id", window]))
+        last = []
+
+        def painted():
+            last[:] = [xh.parse_xwd(session.run(["xwd", "-id", window, "-silent"], binary=True))]
+            return picture_mismatch(last[0], bits) is None
+
+        try:
+            xh.wait_until(painted, "the picture as the visual shows it", deadline=5)
+        except AssertionError:
+            self.fail(picture_mismatch(last[0], bits))
+
+    def test_each_depth_shows_the_picture(self):
+        medians = {}
+        for name, depth, options, colours in DISPLAYS:
+            with self.subTest(name), xh.XSession(depth=depth, xvfb_args=options) as session:
+                if colours == GREY:
+                    # The red cross that first_frame_timer looks for is about as light as the blue.
+                    program = session.launch()
+                    program.wait_viewable()
+                    self.check_screenshot(session, program.pid, colours)
+                    program.process.send_signal(signal.SIGTERM)
+                    self.assertEqual(program.wait_exit(), 0)
+                    self.assertEqual(program.process.stderr.read(), b"", "nothing on stderr")
+                    continue
+                times = []
+                for run in range(RUNS):
+                    pid, frame_ms, timer = self.launch_timed(session)
+                    if run == 0:
+                        self.check_screenshot(session, pid, colours)
+                    times.append(frame_ms)
+                    subprocess.run(["kill", "-TERM", str(pid)], check=True)
+                    self.assertEqual(timer.wait(timeout=xh.DEADLINE), 0, "the program's exit code")
+                    self.assertEqual(timer.stderr.read(), b"", "nothing on stderr")
+                medians[name] = statistics.median(times)
+        base = medians.get("TrueColor 24")
+        print()
+        for name, ms in medians.items():
+            ratio = f" ({ms / base:.2f} x 24-bit)" if base else ""
+            print(f"launch to first frame, {name}: {ms:.1f} ms{ratio}")
+
+
+class SharedMemory(unittest.TestCase):
+    def test_without_usable_shared_memory_the_picture_goes_out_by_plain_requests(self):
+        # (case, depth, Xvfb options, over TCP, shared memory expected)
+        cases = [
+            ("local", 24, [], False, True),
+            ("local, converted", 16, [], False, True),
+            ("no MIT-SHM", 24, ["-extension", "MIT-SHM"], False, False),
+            ("no MIT-SHM, converted in bands", 16, ["-extension", "MIT-SHM"], False, False),
+            ("attach refused over TCP", 16, [], True, False),
+        ]
+        for case, depth, options, tcp, shared in cases:
+            with self.subTest(case), xh.XSession(depth=depth, xvfb_args=options, tcp=tcp) as session:
+                program = session.launch()
+                bits = (8, 8, 8) if depth == 24 else (5, 6, 5)
+                for size in (None, (1700, 1000)):  # the first frame, then a larger one
+                    if size:
+                        window = str(program.window())
+                        session.run(["xdotool", "windowmove", window, "0", "0", "windowsize", window, *map(str, size)])
+                        program.wait_size(*size)
+                    else:
+                        program.wait_viewable()
+                    last = []
+
+                    def painted():
+                        last[:] = [program.screenshot()]
+                        return picture_mismatch(last[0], bits) is None
+
+                    try:
+                        xh.wait_until(painted, f"the picture at {size or 'the first show'}", deadline=5)
+                    except AssertionError:
+                        self.fail(picture_mismatch(last[0], bits))
+                self.assertEqual(bool(attached_segments(session, program.pid)), shared,
+                                 "a shared segment attached" if shared else "no shared segment attached")
+                self.assertEqual(len(session.run(["xdotool", "search", "--pid", str(program.pid)]).split()), 1,
+                                 "one window: no error box")
+                program.process.send_signal(signal.SIGTERM)
+                self.assertEqual(program.wait_exit(), 0)
+                self.assertEqual(program.process.stderr.read(), b"")
+
+
+class Placement(unittest.TestCase):
+    def test_centred_on_the_work_area_of_the_monitor_it_opens_on(self):
+        # Monitor A (left, 1280 x 1024) holds the window's first place; B is larger. _NET_WORKAREA
+        # has one area per desktop, and the current desktop's cuts a bar off A's top.
+        with xh.XSession(screen=(3840, 1440), dpi=120) as session:
+            session.set_monitors([("A", 0, 0, 1280, 1024), ("B", 1280, 0, 2560, 1440)])
+            session.run(["xprop", "-root", "-f", "_NET_WORKAREA", "32c", "-set", "_NET_WORKAREA",
+                         "0, 0, 3840, 1440, 0, 60, 3840, 1380"])
+            session.run(["xprop", "-root", "-f", "_NET_CURRENT_DESKTOP", "32c", "-set", "_NET_CURRENT_DESKTOP", "1"])
+            self.assertIn("Monitors: 2", session.run(["xrandr", "--listmonitors"]))
+            program = session.launch()
+            geometry = program.wait_viewable()
+            width, height = xh.client_size_at(120)
+            self.assertEqual((geometry.width, geometry.height), (width, height), "scaled for 120 DPI")
+            # A's work area: 0, 60, 1280 x 964.
+            self.assertEqual((geometry.x, geometry.y), ((1280 - width) // 2, 60 + (964 - height) // 2))
+
+    def test_a_screen_smaller_than_the_window(self):
+        # 948 x 587 on 800 x 600: the left edge on the work area's, centred downwards; under openbox
+        # the frame is taller than the work area, so its top edge goes to the work area's too.
+        with self.subTest("no window manager"), xh.XSession(screen=(800, 600)) as session:
+            geometry = session.launch().wait_viewable()
+            self.assertEqual((geometry.x, geometry.y, geometry.width, geometry.height), (0, (600 - 587) // 2, 948, 587))
+        with self.subTest("openbox"), xh.XSession(screen=(800, 600), window_manager=True) as session:
+            area_x, area_y, _area_w, area_h = session.workarea()
+            program = session.launch()
+            client = program.wait_viewable()
+            left, right, top, bottom = xh.wait_until(program.frame_extents, "_NET_FRAME_EXTENTS")
+            self.assertGreater(top + bottom + 587, area_h, "the frame is taller than the work area")
+            self.assertEqual((client.x - left, client.y - top, client.width, client.height),
+                             (area_x, area_y, 948, 587))
+
+
+if __name__ == "__main__":
+    unittest.main()
