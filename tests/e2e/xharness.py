@@ -157,18 +157,17 @@ def _true_color_pixels(pixels, width, height, bytes_per_line, step, byte_order, 
             for channel, index in enumerate(order):
                 rgb[out + channel:out + width * 3:3] = row[index::4]
         return Image(width, height, bytes(rgb))
-    endian = "<" if byte_order == 0 else ">"
-    code = {2: "H", 4: "I"}[step]
-    cache = {}
-    for y in range(height):
-        row = struct.unpack(f"{endian}{width}{code}", pixels[y * bytes_per_line:y * bytes_per_line + width * step])
-        out = y * width * 3
-        for x, pixel in enumerate(row):
-            colour = cache.get(pixel)
-            if colour is None:
-                colour = cache[pixel] = bytes(_to_8_bits((pixel & mask) >> shift, bits)
-                                              for mask, (shift, bits) in zip(masks, channels))
-            rgb[out + 3 * x:out + 3 * x + 3] = colour
+    # Any other masks: each channel is the OR of what each byte of the pixel word gives it, so it
+    # is built from one byte table per byte place, over the whole image at once.
+    packed = b"".join(pixels[y * bytes_per_line:y * bytes_per_line + width * step] for y in range(height))
+    count = width * height
+    for channel, (mask, (shift, bits)) in enumerate(zip(masks, channels)):
+        value = 0
+        for place in range(step):
+            significance = 8 * (place if byte_order == 0 else step - 1 - place)
+            table = bytes(_to_8_bits(((byte << significance) & mask) >> shift, bits) & 0xFF for byte in range(256))
+            value |= int.from_bytes(packed[place::step].translate(table), "big")
+        rgb[channel::3] = value.to_bytes(count, "big")
     return Image(width, height, bytes(rgb))
 
 

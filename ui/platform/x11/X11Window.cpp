@@ -7,6 +7,7 @@
 
 #include "ui/classes/Exception.h"
 #include "ui/platform/x11/Input.h"
+#include "ui/platform/x11/Monitors.h"
 #include "ui/platform/x11/Properties.h"
 
 namespace ui::platform::x11 {
@@ -115,6 +116,7 @@ FrameExtents X11Window::Frame() {
   if (everMapped_ || frameRequested_ || !WindowManagerRunning(*connection_)) return {};
   frameRequested_ = true;
   frame_ = RequestFrameExtents(*connection_, handle_);
+  frameUnanswered_ = !frame_;
   return frame_.value_or(FrameExtents{});
 }
 
@@ -137,6 +139,11 @@ void X11Window::MoveFrameTo(int left, int top) {
   requestedLeft_ = left;
   requestedTop_ = top;
   positioned_ = true;
+  if (!everMapped_ && frameUnanswered_) {
+    placedWithoutFrame_ = TPoint{left, top};
+  } else {
+    placedWithoutFrame_.reset();
+  }
   if (!Usable()) return;
   WritePositionHints();
   // With the default NorthWest gravity a window manager puts the frame's corner here (ICCCM 4.1.5).
@@ -259,11 +266,29 @@ void X11Window::HandleEvent(const XEvent& event) {
       if (IsDeleteRequest(*connection_, event.xclient)) Dispatch({WM_CLOSE, 0, 0, 0});
       break;
     case PropertyNotify:
-      if (event.xproperty.atom == connection_->atoms.NET_FRAME_EXTENTS) frame_.reset();
+      if (event.xproperty.atom == connection_->atoms.NET_FRAME_EXTENTS) {
+        frame_.reset();
+        if (placedWithoutFrame_ && everMapped_) PlaceForLateFrame();
+      }
       break;
     default:
       break;
   }
+}
+
+// The window was centred on its work area as if it had no frame, because the window manager
+// told the frame only when it mapped the window. Centre the real frame the same way, once; a
+// window placed anywhere else keeps its place.
+void X11Window::PlaceForLateFrame() {
+  const TPoint asked = *placedWithoutFrame_;
+  placedWithoutFrame_.reset();
+  const std::optional<FrameExtents> frame = ReadFrameExtents(*connection_, handle_);
+  if (!frame) return;
+  const TRect area = WorkAreaForRect(*connection_, Bounds(asked.X, asked.Y, width_, height_));
+  const auto centred = [](int start, int length, int size) { return size > length ? start : start + (length - size) / 2; };
+  if (asked != TPoint{centred(area.Left, area.Width(), width_), centred(area.Top, area.Height(), height_)}) return;
+  MoveFrameTo(centred(area.Left, area.Width(), frame->Left + width_ + frame->Right),
+              centred(area.Top, area.Height(), frame->Top + height_ + frame->Bottom));
 }
 
 // WM_SIZE tells of a size that ClientRect() did not give yet. The size that SetClientSize asked

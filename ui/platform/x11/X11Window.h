@@ -52,6 +52,7 @@ class X11Window final : public Window {
   void WritePendingIcon();
   void WritePositionHints();
   void OnConfigure(const XConfigureEvent& event);
+  void PlaceForLateFrame();
 
   std::shared_ptr<Connection> connection_;
   MessageSink& sink_;
@@ -67,7 +68,11 @@ class X11Window final : public Window {
   bool mapped_ = false;
   bool everMapped_ = false;
   bool frameRequested_ = false;
+  bool frameUnanswered_ = false;  // a window manager runs but did not tell the frame before the map
   std::optional<FrameExtents> frame_;
+  // The frame corner asked for before the first map while the frame was unknown: some window
+  // managers (fluxbox) publish the frame only when they map the window.
+  std::optional<TPoint> placedWithoutFrame_;
   TRect damage_;    // exposed or invalidated, not yet handed to a WM_PAINT
   TRect pending_;   // handed to the WM_PAINT being dispatched, until BeginPaint takes it
   TRect painting_;  // taken by BeginPaint, put on the screen by EndPaint

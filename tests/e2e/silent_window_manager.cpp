@@ -1,0 +1,32 @@
+// Announces a window manager on the root window (_NET_SUPPORTING_WM_CHECK, and
+// _NET_REQUEST_FRAME_EXTENTS among _NET_SUPPORTED) and then answers nothing: it neither
+// publishes frame extents nor reparents. Prints "ready" once announced and runs until killed.
+#include <unistd.h>
+
+#include <cstdio>
+#include <initializer_list>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+int main() {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    std::fprintf(stderr, "silent_window_manager: cannot open the display\n");
+    return 1;
+  }
+  const Window root = DefaultRootWindow(display);
+  Window check = XCreateSimpleWindow(display, root, 0, 0, 1, 1, 0, 0, 0);
+  const Atom checkAtom = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+  for (Window window : {root, check}) {
+    XChangeProperty(display, window, checkAtom, XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&check), 1);
+  }
+  const Atom supported = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+  XChangeProperty(display, root, XInternAtom(display, "_NET_SUPPORTED", False), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&supported), 1);
+  XSync(display, False);
+  std::printf("ready\n");
+  std::fflush(stdout);
+  for (;;) pause();
+}

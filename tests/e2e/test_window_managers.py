@@ -1,0 +1,85 @@
+"""The program under the window managers people run, and under none: the frame (as each one
+publishes it in _NET_FRAME_EXTENTS) centred on the work area, the picture shown, and closing by
+the window manager's own alt+F4 (a WM_DELETE_WINDOW without one) ending with exit code 0. A
+window manager that never answers the frame request holds the first frame back only briefly."""
+
+import statistics
+import subprocess
+import unittest
+
+import xharness as xh
+
+# None: no window manager.
+WINDOW_MANAGERS = ["openbox", "xfwm4", "fluxbox", "icewm", None]
+
+
+def first_frame(session):
+    """Launches the program under first_frame_timer: (ms to the first frame, pid, timer)."""
+    timer = session.spawn([xh.helper_path("first_frame_timer"), xh.program_path()], stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE)
+    fields = timer.stdout.readline().decode().split()
+    if len(fields) != 3 or float(fields[2]) < 0:
+        raise AssertionError(f"first_frame_timer said {fields!r}")
+    return float(fields[2]), int(fields[0]), timer
+
+
+class WindowManagers(unittest.TestCase):
+    def test_frame_centred_picture_shown_and_closed(self):
+        for name in WINDOW_MANAGERS:
+            with self.subTest(name or "none"), xh.XSession(window_manager=name or False) as session:
+                area_x, area_y, area_w, area_h = session.workarea() if name else (0, 0, *session.screen)
+                program = session.launch()
+                client = program.wait_viewable()
+                self.assertEqual((client.width, client.height), xh.CLIENT_96)
+                left = right = top = bottom = 0
+                if name:
+                    left, right, top, bottom = xh.wait_until(program.frame_extents, "_NET_FRAME_EXTENTS")
+                    self.assertGreater(top, 0, "a title bar")
+                frame_w, frame_h = client.width + left + right, client.height + top + bottom
+                centred = (area_x + (area_w - frame_w) // 2, area_y + (area_h - frame_h) // 2)
+                # Polled: fluxbox tells the frame only when it maps the window, which then moves once.
+                xh.wait_until(lambda: ((g := program.geometry()).x - left, g.y - top) == centred,
+                              f"the {frame_w}x{frame_h} frame at {centred} on the work area "
+                              f"{(area_x, area_y, area_w, area_h)}", deadline=5)
+
+                last = []
+
+                def painted():
+                    last[:] = [program.screenshot()]
+                    return xh.stretch_mismatch(last[0]) is None
+
+                try:
+                    xh.wait_until(painted, "the picture", deadline=5)
+                except AssertionError:
+                    self.fail(xh.stretch_mismatch(last[0]))
+
+                window = str(program.window())
+                if name:
+                    session.run(["xdotool", "windowactivate", "--sync", window, "key", "alt+F4"])
+                else:
+                    session.run([xh.helper_path("send_close"), window])
+                self.assertEqual(program.wait_exit(), 0)
+                self.assertEqual(program.process.stderr.read(), b"", "nothing on stderr")
+
+    def test_a_window_manager_that_never_answers_delays_the_first_frame_only_briefly(self):
+        with xh.XSession() as session:
+            alone = []
+            for _ in range(2):
+                ms, pid, timer = first_frame(session)
+                alone.append(ms)
+                subprocess.run(["kill", "-TERM", str(pid)], check=True)
+                self.assertEqual(timer.wait(timeout=xh.DEADLINE), 0)
+            silent = session.spawn([xh.helper_path("silent_window_manager")], stdout=subprocess.PIPE)
+            self.assertEqual(silent.stdout.readline(), b"ready\n")
+            ms, pid, timer = first_frame(session)
+            subprocess.run(["kill", "-TERM", str(pid)], check=True)
+            self.assertEqual(timer.wait(timeout=xh.DEADLINE), 0, "the program's exit code")
+            baseline = statistics.median(alone)
+            print(f"\nlaunch to first frame: {baseline:.1f} ms without a window manager, {ms:.1f} ms with one "
+                  f"that never answers the frame request")
+            # The program waits a fixed 200 ms for the answer; an unbounded wait would never paint.
+            self.assertLess(ms - baseline, 1000)
+
+
+if __name__ == "__main__":
+    unittest.main()
