@@ -49,6 +49,14 @@ void PrintRatio(const RatioReporter& reporter, const char* what, const std::stri
               ratio, goal, ratio <= goal ? "met" : "MISSED");
 }
 
+// The same without a goal: a figure to read beside its peer.
+void PrintBeside(const RatioReporter& reporter, const std::string& what, const std::string& measured,
+                 const std::string& peer) {
+  const double ours = reporter.MedianMs(measured), base = reporter.MedianMs(peer);
+  if (ours < 0 || base <= 0) return;
+  std::printf("%-22s %9.3f ms vs %-18s %9.3f ms  ratio %5.2f\n", what.c_str(), ours, peer.c_str(), base, ours / base);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,6 +77,14 @@ int main(int argc, char** argv) {
     for (const auto& [size, goal] : {std::pair{"948x587", 3.0}, std::pair{"1920x1200", 2.0}, std::pair{"3840x2400", 2.0}}) {
       PrintRatio(reporter, (std::string("  ") + path + " " + size).c_str(), std::string("Stretch/") + size + "/" + path,
                  std::string("Memcpy/") + size, goal);
+    }
+  }
+  // A paint on the other X screens: the stretch and the conversion, beside the 24-bit paint.
+  std::printf("a full paint on other X screens, beside the 24-bit one:\n");
+  for (const char* size : {"948x587", "1920x1200"}) {
+    for (const char* screen : {"RGB565", "XRGB2101010", "RGB555", "PseudoColor"}) {
+      PrintBeside(reporter, std::string("  ") + screen + " " + size, std::string("Paint/") + size + "/" + screen,
+                  std::string("Paint/") + size + "/XRGB8888");
     }
   }
   return 0;

@@ -74,6 +74,18 @@ void Xrgb2101010Row(const uint32_t* source, int count, uint8_t* out) {
   }
 }
 
+// Any masks: one table per channel holds each 8-bit value already scaled and shifted.
+template <typename Pixel, bool Swap>
+void MasksRow(const std::array<std::array<uint32_t, 256>, 3>& tables, const uint32_t* source, int count,
+              uint8_t* out) {
+  for (int i = 0; i < count; ++i) {
+    const uint32_t p = source[i];
+    auto value = static_cast<Pixel>(tables[0][(p >> 16) & 0xFF] | tables[1][(p >> 8) & 0xFF] | tables[2][p & 0xFF]);
+    if constexpr (Swap) value = Swapped(value);
+    std::memcpy(out + i * sizeof(Pixel), &value, sizeof(Pixel));
+  }
+}
+
 }  // namespace
 
 uint32_t ScaleChannel(uint32_t value, int bits) {
@@ -177,30 +189,41 @@ void PixelConversion::ConvertTrueColor(const uint32_t* source, int count, uint8_
     case TrueColorPath::Masks:
       break;
   }
-  const int bytes = BytesPerPixel();
-  for (int i = 0; i < count; ++i) {
-    const uint32_t p = source[i];
-    Store(channelTables_[0][(p >> 16) & 0xFF] | channelTables_[1][(p >> 8) & 0xFF] | channelTables_[2][p & 0xFF],
-          out + i * bytes);
+  switch (layout_.bitsPerPixel) {
+    case 8:
+      return MasksRow<uint8_t, false>(channelTables_, source, count, out);
+    case 16:
+      return swap ? MasksRow<uint16_t, true>(channelTables_, source, count, out)
+                  : MasksRow<uint16_t, false>(channelTables_, source, count, out);
+    case 32:
+      return swap ? MasksRow<uint32_t, true>(channelTables_, source, count, out)
+                  : MasksRow<uint32_t, false>(channelTables_, source, count, out);
+    default:  // 24 bits, three bytes a pixel
+      for (int i = 0; i < count; ++i) {
+        const uint32_t p = source[i];
+        Store(channelTables_[0][(p >> 16) & 0xFF] | channelTables_[1][(p >> 8) & 0xFF] | channelTables_[2][p & 0xFF],
+              out + i * 3);
+      }
   }
 }
 
 void PixelConversion::ConvertIndexed(const uint32_t* source, int x, int y, int count, uint8_t* out) const {
   const uint8_t* matrixRow = ditherLevels_.data() + static_cast<std::size_t>((y & 7) * 8) * 256;
-  const int bytes = BytesPerPixel();
   const auto levels = static_cast<uint32_t>(levels_);
-  for (int i = 0; i < count; ++i) {
+  const bool cube = kind_ == Kind::Cube;
+  const auto indexAt = [&](int i) {
     const uint8_t* level = matrixRow + static_cast<std::size_t>((x + i) & 7) * 256;
     const uint32_t p = source[i];
     const uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-    uint32_t index;
-    if (kind_ == Kind::Cube) {
-      index = (level[r] * levels + level[g]) * levels + level[b];
-    } else {
-      index = level[(77 * r + 150 * g + 29 * b + 128) >> 8];  // luma, weights summing to 256
-    }
-    Store(pixels_[index], out + i * bytes);
+    if (cube) return (level[r] * levels + level[g]) * levels + level[b];
+    return static_cast<uint32_t>(level[(77 * r + 150 * g + 29 * b + 128) >> 8]);  // luma, weights summing to 256
+  };
+  if (layout_.bitsPerPixel == 8) {  // the usual case: a byte a pixel
+    for (int i = 0; i < count; ++i) out[i] = static_cast<uint8_t>(pixels_[indexAt(i)]);
+    return;
   }
+  const int bytes = BytesPerPixel();
+  for (int i = 0; i < count; ++i) Store(pixels_[indexAt(i)], out + i * bytes);
 }
 
 void PixelConversion::Store(uint32_t pixel, uint8_t* out) const {
