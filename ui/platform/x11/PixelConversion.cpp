@@ -32,22 +32,16 @@ bool IsMasks(const ChannelMasks& masks, uint32_t red, uint32_t green, uint32_t b
   return masks.red == red && masks.green == green && masks.blue == blue;
 }
 
-template <typename Pixel, bool Swap>
-void StoreAll(const Pixel* values, int count, uint8_t* out) {
-  for (int i = 0; i < count; ++i) {
-    Pixel value = values[i];
-    if constexpr (Swap) value = Swapped(value);
-    std::memcpy(out + i * sizeof(Pixel), &value, sizeof(Pixel));
-  }
-}
-
 // The named loops: one pixel at a time from the 0x00RRGGBB word, which the compiler vectorises.
 template <bool Swap>
 void Xrgb8888Row(const uint32_t* source, int count, uint8_t* out) {
   if constexpr (!Swap) {
     std::memcpy(out, source, static_cast<std::size_t>(count) * 4);
   } else {
-    StoreAll<uint32_t, true>(source, count, out);
+    for (int i = 0; i < count; ++i) {
+      const uint32_t value = Swapped(source[i]);
+      std::memcpy(out + 4 * i, &value, 4);
+    }
   }
 }
 

@@ -53,9 +53,6 @@ class PixelConversion {
   // its surroundings.
   void ConvertRow(const uint32_t* source, int x, int y, int count, uint8_t* out) const;
 
-  // The levels of each channel (cube) or of grey (ramp); 0 for TrueColor.
-  int Levels() const { return levels_; }
-
  private:
   enum class Kind { RgbMasks, Cube, Grey };
   PixelConversion(Kind kind, PixelLayout layout) : kind_(kind), layout_(layout) {}
@@ -69,7 +66,7 @@ class PixelConversion {
   PixelLayout layout_;
   TrueColorPath path_ = TrueColorPath::Masks;
   std::array<std::array<uint32_t, 256>, 3> channelTables_{};  // red, green, blue: value << shift
-  int levels_ = 0;
+  int levels_ = 0;  // of each channel (cube) or of grey (ramp)
   // For each of the 64 places of the 8 x 8 threshold matrix, the level each channel value
   // dithers to there.
   std::vector<uint8_t> ditherLevels_;
