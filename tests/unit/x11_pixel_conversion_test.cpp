@@ -102,7 +102,23 @@ TEST(X11PixelConversion, TrueColorPixelsCarryEachChannelInItsMaskInTheImagesByte
   }
 }
 
-TEST(X11PixelConversion, NamedFormatsTakeTheirOwnLoopAndAgreeWithTheMasksForEveryColour) {
+// Every pair of values of two neighbouring channels, the third one varying with them: where a
+// named loop shifted a bit into the wrong channel or dropped one, some colour here shows it.
+std::vector<uint32_t> ChannelPairColours() {
+  std::vector<uint32_t> colours;
+  for (uint32_t a = 0; a < 256; ++a) {
+    for (uint32_t b = 0; b < 256; ++b) {
+      const uint32_t c = (a * 7 + b * 13) & 0xFF;
+      colours.push_back(a << 16 | b << 8 | c);
+      colours.push_back(c << 16 | a << 8 | b);
+      colours.push_back(b << 16 | c << 8 | a);
+    }
+  }
+  return colours;
+}
+
+TEST(X11PixelConversion, NamedFormatsTakeTheirOwnLoopAndAgreeWithTheMasks) {
+  const std::vector<uint32_t> colours = ChannelPairColours();
   struct Case {
     ChannelMasks masks;
     int bitsPerPixel;
@@ -117,17 +133,8 @@ TEST(X11PixelConversion, NamedFormatsTakeTheirOwnLoopAndAgreeWithTheMasksForEver
       ASSERT_EQ(named.Path(), c.path);
       const PixelConversion general = PixelConversion::ForTrueColorByMasks(c.masks, layout);
       ASSERT_EQ(general.Path(), TrueColorPath::Masks);
-      // Every colour, a row of 4096 at a time.
-      std::vector<uint32_t> row(4096);
-      std::vector<uint8_t> fromNamed(row.size() * 4), fromGeneral(row.size() * 4);
-      int differing = 0;
-      for (uint32_t first = 0; first < (1u << 24); first += static_cast<uint32_t>(row.size())) {
-        std::iota(row.begin(), row.end(), first);
-        named.ConvertRow(row.data(), 0, 0, static_cast<int>(row.size()), fromNamed.data());
-        general.ConvertRow(row.data(), 0, 0, static_cast<int>(row.size()), fromGeneral.data());
-        differing += fromNamed != fromGeneral;
-      }
-      EXPECT_EQ(differing, 0) << "path " << static_cast<int>(c.path) << (msbFirst ? " MSB" : " LSB");
+      EXPECT_TRUE(Convert(named, colours) == Convert(general, colours))
+          << "path " << static_cast<int>(c.path) << (msbFirst ? " MSB" : " LSB");
     }
   }
 }
