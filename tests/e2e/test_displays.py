@@ -1,13 +1,14 @@
-"""The picture on every kind of X display: TrueColor of 30, 24, 16 and 15 bits, 8-bit PseudoColor,
-StaticGray and GrayScale, without MIT-SHM and with shared memory the server cannot attach (a
-display reached over TCP); and the window's place on several RandR monitors and on a screen
-smaller than the window.
+"""The picture on every kind of X display: TrueColor of 30, 24, 16, 15 and 8 bits, 8-bit
+PseudoColor, StaticGray and GrayScale (also with a full default colormap), without MIT-SHM and
+with shared memory the server cannot attach (a display reached over TCP); and the window's place
+on several RandR monitors and on a screen smaller than the window.
 
 Each screenshot is compared with the decoded picture as the visual shows it: exactly, with the
 channels cut to the visual's widths, on TrueColor; on indexed visuals every pixel must be one of
 the allocated cube's colours (or a grey) within one dither step of its picture pixel. The time
 from launch to the first frame is printed per depth beside the 24-bit one, not asserted."""
 
+import re
 import signal
 import statistics
 import subprocess
@@ -23,6 +24,7 @@ DISPLAYS = [
     ("TrueColor 30", 30, [], (10, 10, 10)),
     ("TrueColor 16", 16, [], (5, 6, 5)),
     ("TrueColor 15", 15, [], (5, 5, 5)),
+    ("TrueColor 8", 8, ["-cc", "4"], (3, 3, 2)),
     ("PseudoColor 8", 8, [], CUBE),
     ("StaticGray 8", 8, ["-cc", "0"], GREY),
     ("GrayScale 8", 8, ["-cc", "1"], GREY),
@@ -148,6 +150,38 @@ class Depths(unittest.TestCase):
         for name, ms in medians.items():
             ratio = f" ({ms / base:.2f} x 24-bit)" if base else ""
             print(f"launch to first frame, {name}: {ms:.1f} ms{ratio}")
+
+
+class FullColormap(unittest.TestCase):
+    def test_a_full_default_colormap_gives_a_colormap_of_its_own_that_the_window_manager_installs(self):
+        # GrayScale: Xvfb's PseudoColor default colormap keeps a read-only 4 x 4 x 4 cube that a
+        # full colormap still shares, so there the program never needs one of its own.
+        # (openbox aborts when it cannot get its own colours in a full colormap; icewm copes.)
+        with xh.XSession(depth=8, xvfb_args=["-cc", "1"], window_manager="icewm") as session:
+            filler = session.spawn([xh.helper_path("colormap_filler")], stdout=subprocess.PIPE)
+            self.assertEqual(filler.stdout.readline(), b"ready\n")
+            default = re.search(r"Colormap: (0x[0-9a-f]+)", session.run(["xwininfo", "-root"])).group(1)
+            program = session.launch()
+            program.wait_viewable()
+            window = str(program.window())
+            session.run(["xdotool", "windowactivate", "--sync", window])
+            # The window manager installs the colormap of the window that has the focus.
+            info = xh.wait_until(lambda: (text := session.run(["xwininfo", "-id", window])) and
+                                 "(installed)" in text and text, "the window's colormap installed")
+            self.assertNotIn(f"Colormap: {default} ", info, "a colormap of the program's own")
+            last = []
+
+            def painted():
+                last[:] = [program.screenshot()]
+                return picture_mismatch(last[0], GREY) is None
+
+            try:
+                xh.wait_until(painted, "the picture in the program's own colormap", deadline=5)
+            except AssertionError:
+                self.fail(picture_mismatch(last[0], GREY))
+            program.process.send_signal(signal.SIGTERM)
+            self.assertEqual(program.wait_exit(), 0)
+            self.assertEqual(program.process.stderr.read(), b"")
 
 
 class SharedMemory(unittest.TestCase):
