@@ -185,6 +185,8 @@ void X11Window::Show(ShowCommand command) {
     XFlush(display);
     return;
   }
+  // A maximised or minimised start is placed by the window manager, not by a late correction.
+  if (command != ShowCommand::Normal) placedWithoutFrame_.reset();
   XWMHints hints = {};
   hints.flags = InputHint | StateHint;
   hints.input = True;
