@@ -78,9 +78,19 @@ def indexed_mismatch(image, grey):
                 if first is None:
                     first = f"pixel ({x}, {y}) is {(r, g, b)}, picture pixel {(sr, sg, sb)}"
     if first is None:
-        print(f"\n{'grey ramp' if grey else 'colour cube'} of {levels} levels: every pixel within {step}")
         return None
     return f"{levels} levels: {wrong} pixels more than {step} off; first: {first}"
+
+
+def screenshot_summary(image, colours):
+    """What a screenshot that passed the check showed, in words."""
+    if colours in (CUBE, GREY):
+        levels = ramp_levels(set(image.rgb), (256, 128, 64, 32, 16) if colours == GREY else (6, 5, 4))
+        what = "grey ramp" if colours == GREY else "colour cube"
+        return f"a {what} of {levels} levels, each pixel within {-(-255 // (levels - 1))} of its picture pixel"
+    if min(colours) > 8:
+        return "the picture in the top 8 of the {}-{}-{}-bit channels, exactly".format(*colours)
+    return "the picture cut to {}-{}-{}-bit channels, exactly".format(*colours)
 
 
 def picture_mismatch(image, colours):
@@ -121,16 +131,18 @@ class Depths(unittest.TestCase):
             xh.wait_until(painted, "the picture as the visual shows it", deadline=5)
         except AssertionError:
             self.fail(picture_mismatch(last[0], bits))
+        return screenshot_summary(last[0], bits)
 
     def test_each_depth_shows_the_picture(self):
         medians = {}
+        shown = {}
         for name, depth, options, colours in DISPLAYS:
             with self.subTest(name), xh.XSession(depth=depth, xvfb_args=options) as session:
                 if colours == GREY:
                     # The red cross that first_frame_timer looks for is about as light as the blue.
                     program = session.launch()
                     program.wait_viewable()
-                    self.check_screenshot(session, program.pid, colours)
+                    shown[name] = self.check_screenshot(session, program.pid, colours)
                     program.process.send_signal(signal.SIGTERM)
                     self.assertEqual(program.wait_exit(), 0)
                     self.assertEqual(program.process.stderr.read(), b"", "nothing on stderr")
@@ -139,7 +151,7 @@ class Depths(unittest.TestCase):
                 for run in range(RUNS):
                     pid, frame_ms, timer = self.launch_timed(session)
                     if run == 0:
-                        self.check_screenshot(session, pid, colours)
+                        shown[name] = self.check_screenshot(session, pid, colours)
                     times.append(frame_ms)
                     subprocess.run(["kill", "-TERM", str(pid)], check=True)
                     self.assertEqual(timer.wait(timeout=xh.DEADLINE), 0, "the program's exit code")
@@ -147,9 +159,10 @@ class Depths(unittest.TestCase):
                 medians[name] = statistics.median(times)
         base = medians.get("TrueColor 24")
         print()
-        for name, ms in medians.items():
-            ratio = f" ({ms / base:.2f} x 24-bit)" if base else ""
-            print(f"launch to first frame, {name}: {ms:.1f} ms{ratio}")
+        for name, summary in shown.items():
+            ms = medians.get(name)
+            timing = f"; first frame {ms:.1f} ms" + (f" ({ms / base:.2f} x 24-bit)" if base else "") if ms else ""
+            print(f"{name}: {summary}{timing}")
 
 
 class FullColormap(unittest.TestCase):
