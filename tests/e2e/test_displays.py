@@ -11,6 +11,7 @@ from launch to the first frame is printed per depth beside the 24-bit one, not a
 import re
 import signal
 import statistics
+import struct
 import subprocess
 import unittest
 
@@ -82,6 +83,27 @@ def indexed_mismatch(image, grey):
     return f"{levels} levels: {wrong} pixels more than {step} off; first: {first}"
 
 
+def low_bits_mismatch(xwd):
+    """For channels wider than 8 bits: None when each one's bits below the top 8 repeat its top bits
+    (255 shows as full 1023, 128 as 514), else the first pixel where they do not."""
+    fields = struct.unpack(">25I", xwd[:100])
+    header_size, width, height, byte_order, bytes_per_line, masks, ncolors = (
+        fields[0], fields[4], fields[5], fields[7], fields[12], fields[14:17], fields[19])
+    pixels = xwd[header_size + ncolors * 12:]
+    endian = "<" if byte_order == 0 else ">"
+    for y in range(height):
+        row = struct.unpack_from(f"{endian}{width}I", pixels, y * bytes_per_line)
+        for x, pixel in enumerate(row):
+            for mask in masks:
+                shift = (mask & -mask).bit_length() - 1
+                bits = bin(mask).count("1")
+                field = (pixel & mask) >> shift
+                top = field >> (bits - 8)
+                if field != (top << (bits - 8)) | (top >> (16 - bits)):
+                    return f"pixel ({x}, {y}) has the {bits}-bit field {field:#x} for the 8-bit value {top}"
+    return None
+
+
 def screenshot_summary(image, colours):
     """What a screenshot that passed the check showed, in words."""
     if colours in (CUBE, GREY):
@@ -89,7 +111,9 @@ def screenshot_summary(image, colours):
         what = "grey ramp" if colours == GREY else "colour cube"
         return f"a {what} of {levels} levels, each pixel within {-(-255 // (levels - 1))} of its picture pixel"
     if min(colours) > 8:
-        return "the picture in the top 8 of the {}-{}-{}-bit channels, exactly".format(*colours)
+        return "the picture in {}-{}-{}-bit channels, widened by repeating the top bits, exactly".format(*colours)
+    if min(colours) == 8:
+        return "the picture itself, exactly"
     return "the picture cut to {}-{}-{}-bit channels, exactly".format(*colours)
 
 
@@ -131,6 +155,8 @@ class Depths(unittest.TestCase):
             xh.wait_until(painted, "the picture as the visual shows it", deadline=5)
         except AssertionError:
             self.fail(picture_mismatch(last[0], bits))
+        if bits not in (CUBE, GREY) and min(bits) > 8:
+            self.assertIsNone(low_bits_mismatch(session.run(["xwd", "-id", window, "-silent"], binary=True)))
         return screenshot_summary(last[0], bits)
 
     def test_each_depth_shows_the_picture(self):
