@@ -14,6 +14,8 @@ packages=(
   xfwm4 fluxbox icewm dbus-bin
   # validators of the installed desktop files
   desktop-file-utils appstream libxml2-utils
+  # the viewers bench/startup.sh measures wheelview beside
+  feh nsxiv
 )
 
 missing=()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the unit tests, the
 # end-to-end tests in Xvfb and the install check; then the unit and end-to-end tests again on a
-# build with AddressSanitizer and UndefinedBehaviorSanitizer, and the benchmark once, briefly.
+# build with AddressSanitizer and UndefinedBehaviorSanitizer, and the benchmarks once, briefly.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
@@ -18,3 +18,4 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 "$build-sanitize/te
 
 echo "== benchmark, once"
 "$root/bench/run.sh" "$build" --benchmark_repetitions=1
+"$root/bench/startup.sh" "$build" --runs 3 --idle 2
