@@ -72,11 +72,18 @@ int main(int argc, char** argv) {
   PrintRatio(reporter, "stretch 1920x1200", "Stretch/1920x1200", "Memcpy/1920x1200", 2.0);
   PrintRatio(reporter, "stretch 3840x2400", "Stretch/3840x2400", "Memcpy/3840x2400", 2.0);
   // The same on the slower paths, where this CPU has them: what a CPU without the fastest gets.
+  // Many desktop CPUs have AVX2 and nothing newer, so that path is held to the tighter goals.
   std::printf("the stretch on the slower paths, as a CPU without the faster ones paints it:\n");
-  for (const char* path : {"Ssse3", "Plain"}) {
-    for (const auto& [size, goal] : {std::pair{"948x587", 3.0}, std::pair{"1920x1200", 2.0}, std::pair{"3840x2400", 2.0}}) {
-      PrintRatio(reporter, (std::string("  ") + path + " " + size).c_str(), std::string("Stretch/") + size + "/" + path,
-                 std::string("Memcpy/") + size, goal);
+  struct PathGoals {
+    const char* path;
+    double small, large, larger;  // at 948x587, 1920x1200, 3840x2400
+  };
+  for (const PathGoals& goals : {PathGoals{"Avx2", 2.0, 1.0, 2.0}, PathGoals{"Ssse3", 3.0, 2.0, 2.0},
+                                 PathGoals{"Plain", 3.0, 2.0, 2.0}}) {
+    for (const auto& [size, goal] : {std::pair{"948x587", goals.small}, std::pair{"1920x1200", goals.large},
+                                     std::pair{"3840x2400", goals.larger}}) {
+      PrintRatio(reporter, (std::string("  ") + goals.path + " " + size).c_str(),
+                 std::string("Stretch/") + size + "/" + goals.path, std::string("Memcpy/") + size, goal);
     }
   }
   // A paint on the other X screens: the stretch and the conversion, beside the 24-bit paint.

@@ -73,15 +73,24 @@ void ConvertColumns(const uint8_t* in, const ColumnTable& table, int first, uint
 // word and zeroes the fourth. A group qualifies when its pixels lie inside the window and the
 // window inside the row; when shrinking that is every group but the last one or two of a row, up
 // to a ratio the window sets. Qualifying groups come first in a row; the table does the rest.
+//
+// A group may be split into lanes (the 128-bit halves of an AVX2 register), each reading its
+// columns from its own window that starts at the lane's first pixel.
 template <typename Groups>
 std::vector<typename Groups::Pick> MakeGroupPicks(const ColumnTable& table, std::size_t rowBytes) {
+  constexpr int kLaneColumns = Groups::kColumns / Groups::kLanes;
   std::vector<typename Groups::Pick> picks;
   const auto& offsets = table.offsets;
   for (int first = 0; first + Groups::kColumns <= table.wideColumns; first += Groups::kColumns) {
-    const uint32_t base = offsets[first];
-    if (base + Groups::kWindow > rowBytes || offsets[first + Groups::kColumns - 1] - base + 3 > Groups::kWindow) break;
+    bool fits = true;
+    for (int lane = first; lane < first + Groups::kColumns; lane += kLaneColumns) {
+      const uint32_t base = offsets[lane];
+      fits = fits && base + Groups::kWindow <= rowBytes && offsets[lane + kLaneColumns - 1] - base + 3 <= Groups::kWindow;
+    }
+    if (!fits) break;
     typename Groups::Pick& pick = picks.emplace_back();
-    for (int i = 0; i < Groups::kColumns; ++i) Groups::SetPick(pick, i, offsets[first + i] - base);
+    for (int i = 0; i < Groups::kColumns; ++i)
+      Groups::SetPick(pick, i, offsets[first + i] - offsets[first + i / kLaneColumns * kLaneColumns]);
   }
   return picks;
 }
@@ -90,6 +99,7 @@ std::vector<typename Groups::Pick> MakeGroupPicks(const ColumnTable& table, std:
 // Four pixels from 32 bytes (up to about 3.2:1): each half of the window shuffled, then joined.
 struct Ssse3Groups {
   static constexpr int kColumns = 4;
+  static constexpr int kLanes = 1;
   static constexpr uint32_t kWindow = 32;
   struct alignas(16) Pick {
     uint8_t low[16];   // per output byte: its place in the window's first half, or 0x80 for zero
@@ -116,9 +126,43 @@ struct Ssse3Groups {
   }
 };
 
+// Eight pixels, four in each 128-bit lane from that lane's own 32-byte window (up to about 3.2:1
+// in each): the byte shuffles above, two groups per instruction, since AVX2 shuffles stay inside
+// a lane. Both windows are loaded whole and their halves paired up across the lanes.
+struct Avx2Groups {
+  static constexpr int kColumns = 8;
+  static constexpr int kLanes = 2;
+  static constexpr uint32_t kWindow = 32;
+  struct alignas(32) Pick {
+    // Per output byte, lane by lane: its place in its lane's window, or 0xFF for zero. A shuffle
+    // takes the low four bits and zeroes where the top bit is set, so the place picks from the
+    // window's first half once 0x70 is added (saturating) and from its second once 16 is taken away.
+    uint8_t byte[32];
+  };
+  static void SetPick(Pick& pick, int pixel, uint32_t at) {
+    for (int b = 0; b < 4; ++b)
+      pick.byte[16 * (pixel / 4) + 4 * (pixel % 4) + b] = b < 3 ? static_cast<uint8_t>(at + static_cast<uint32_t>(b)) : 0xFF;
+  }
+  __attribute__((target("avx2"))) static void Convert(const uint8_t* in, const ColumnTable& table, const Pick* picks,
+                                                      int groups, uint32_t* out) {
+    const __m256i toFirstHalf = _mm256_set1_epi8(0x70), toSecondHalf = _mm256_set1_epi8(16);
+    for (int g = 0; g < groups; ++g) {
+      const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + table.offsets[g * kColumns]));
+      const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + table.offsets[g * kColumns + 4]));
+      const __m256i firstHalves = _mm256_permute2x128_si256(first, second, 0x20);
+      const __m256i secondHalves = _mm256_permute2x128_si256(first, second, 0x31);
+      const __m256i pick = _mm256_load_si256(reinterpret_cast<const __m256i*>(picks[g].byte));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + g * kColumns),
+                          _mm256_or_si256(_mm256_shuffle_epi8(firstHalves, _mm256_adds_epu8(pick, toFirstHalf)),
+                                          _mm256_shuffle_epi8(secondHalves, _mm256_sub_epi8(pick, toSecondHalf))));
+    }
+  }
+};
+
 // Sixteen pixels from 128 bytes (up to about 2.6:1) with one permute over two registers.
 struct VbmiGroups {
   static constexpr int kColumns = 16;
+  static constexpr int kLanes = 1;
   static constexpr uint32_t kWindow = 128;
   struct alignas(64) Pick {
     uint8_t byte[64];  // per output byte: its place in the window (the fourth of each pixel: any)
@@ -162,6 +206,22 @@ __attribute__((target("ssse3"))) void ConvertRunSsse3(const uint8_t* in, std::si
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_shuffle_epi8(bgr, spread));
   }
   ConvertRunPlain(in + i * 3, available - std::size_t(i) * 3, count - i, out + i);
+}
+
+// Eight pixels per shuffle: twelve source bytes into each lane (the second lane's start at the
+// twelfth byte), spread there as above.
+__attribute__((target("avx2"))) void ConvertRunAvx2(const uint8_t* in, std::size_t available, int count,
+                                                   uint32_t* out) {
+  const __m256i spread = _mm256_setr_epi8(0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128,  //
+                                          0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128);
+  int i = 0;
+  for (; i + 8 <= count && std::size_t(i) * 3 + 28 <= available; i += 8) {
+    const __m256i bgr = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i * 3))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i * 3 + 12)), 1);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_shuffle_epi8(bgr, spread));
+  }
+  ConvertRunSsse3(in + i * 3, available - std::size_t(i) * 3, count - i, out + i);
 }
 
 // Sixteen pixels per permute: 48 source bytes spread into sixteen words with a zero top byte. A
@@ -237,6 +297,7 @@ std::vector<StretchPath> StretchPathsOfThisCpu() {
   std::vector<StretchPath> paths{StretchPath::Plain};
 #ifdef UI_STRETCH_X86
   if (__builtin_cpu_supports("ssse3")) paths.push_back(StretchPath::Ssse3);
+  if (__builtin_cpu_supports("ssse3") && __builtin_cpu_supports("avx2")) paths.push_back(StretchPath::Avx2);
   if (__builtin_cpu_supports("ssse3") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi"))
     paths.push_back(StretchPath::Avx512Vbmi);
 #endif
@@ -247,6 +308,7 @@ const char* StretchPathName(StretchPath path) {
   switch (path) {
     case StretchPath::Plain: return "Plain";
     case StretchPath::Ssse3: return "Ssse3";
+    case StretchPath::Avx2: return "Avx2";
     case StretchPath::Avx512Vbmi: return "Avx512Vbmi";
   }
   return "Unknown";
@@ -263,6 +325,9 @@ void StretchBitmap(const BitmapView& source, const Surface& target, const TRect&
     case StretchPath::Ssse3:
       if (oneToOne) return PaintOneToOne(source, target, dest, area, ConvertRunSsse3);
       return PaintByGroups<Ssse3Groups>(source, target, dest, area);
+    case StretchPath::Avx2:
+      if (oneToOne) return PaintOneToOne(source, target, dest, area, ConvertRunAvx2);
+      return PaintByGroups<Avx2Groups>(source, target, dest, area);
     case StretchPath::Avx512Vbmi:
       if (oneToOne) return PaintOneToOne(source, target, dest, area, ConvertRunVbmi);
       return PaintByGroups<VbmiGroups>(source, target, dest, area);
