@@ -146,6 +146,8 @@ def main():
     parser.add_argument("build", help="the build folder (wheelview, first_frame_timer and startup_floor built)")
     parser.add_argument("--runs", type=int, default=15, help="launches of each program (default 15)")
     parser.add_argument("--idle", type=float, default=10.0, help="seconds of idle counted (default 10)")
+    parser.add_argument("--baseline", metavar="PROGRAM",
+                        help="another wheelview executable (an older build) to launch among the others")
     args = parser.parse_args()
 
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -170,6 +172,8 @@ def main():
         # The window of wheelview's size, filled: a letterbox would hide the blue corner.
         "nsxiv -g 948x587 -s F": [peers["nsxiv"], "-g", "948x587", "-s", "F", picture],
     }
+    if args.baseline:
+        programs["baseline wheelview"] = [os.path.abspath(args.baseline)]
 
     xvfb, display = start_xvfb()
     env = dict(os.environ, DISPLAY=display, HOME=scratch)
@@ -221,6 +225,9 @@ def main():
         goal_line("first frame: wheelview / floor", frame[ours] / frame[floor_name], 1.5)
     if ours in peak and feh in peak:
         goal_line("peak RSS: wheelview / feh", peak[ours] / peak[feh], 0.60)
+    if "baseline wheelview" in frame and ours in frame:
+        print(f"  {'first frame, peak RSS: wheelview / baseline':<44} {frame[ours] / frame['baseline wheelview']:8.2f},"
+              f" {peak[ours] / peak['baseline wheelview']:.2f}")
     if ours in peak and memories:
         surface = median([m["surface"] for m in memories]) / 1024
         files = median([m["files"] for m in memories]) / 1024

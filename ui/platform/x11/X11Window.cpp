@@ -82,7 +82,13 @@ void X11Window::WritePendingIcon() {
 
 void X11Window::WriteIcon(const std::vector<IconImage>& images) {
   // _NET_WM_ICON: for each image its width, height and ARGB pixels, each in one CARDINAL.
+  // Sized once: grown by doubling, the old and the new block together would be the largest the
+  // process ever holds after the picture, for a moment.
+  std::size_t total = 0;
+  for (const IconImage& image : images)
+    total += 2 + static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height);
   std::vector<long> values;
+  values.reserve(total);
   for (const IconImage& image : images) {
     values.push_back(image.Width);
     values.push_back(image.Height);
