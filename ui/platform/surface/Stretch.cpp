@@ -1,5 +1,6 @@
 #include "ui/platform/surface/Stretch.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -112,9 +113,10 @@ struct Ssse3Groups {
       pick.high[4 * pixel + b] = b < 3 && from >= 16 ? static_cast<uint8_t>(from - 16) : 0x80;
     }
   }
-  __attribute__((target("ssse3"))) static void Convert(const uint8_t* in, const ColumnTable& table,
+  __attribute__((target("ssse3"))) static void Convert(const uint8_t* in, const uint8_t* next, const ColumnTable& table,
                                                        const Pick* picks, int groups, uint32_t* out) {
     for (int g = 0; g < groups; ++g) {
+      _mm_prefetch(reinterpret_cast<const char*>(next + table.offsets[g * kColumns]), _MM_HINT_T0);
       const uint8_t* window = in + table.offsets[g * kColumns];
       const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(window));
       const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(window + 16));
@@ -143,10 +145,11 @@ struct Avx2Groups {
     for (int b = 0; b < 4; ++b)
       pick.byte[16 * (pixel / 4) + 4 * (pixel % 4) + b] = b < 3 ? static_cast<uint8_t>(at + static_cast<uint32_t>(b)) : 0xFF;
   }
-  __attribute__((target("avx2"))) static void Convert(const uint8_t* in, const ColumnTable& table, const Pick* picks,
-                                                      int groups, uint32_t* out) {
+  __attribute__((target("avx2"))) static void Convert(const uint8_t* in, const uint8_t* next, const ColumnTable& table,
+                                                      const Pick* picks, int groups, uint32_t* out) {
     const __m256i toFirstHalf = _mm256_set1_epi8(0x70), toSecondHalf = _mm256_set1_epi8(16);
     for (int g = 0; g < groups; ++g) {
+      _mm_prefetch(reinterpret_cast<const char*>(next + table.offsets[g * kColumns]), _MM_HINT_T0);
       const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + table.offsets[g * kColumns]));
       const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + table.offsets[g * kColumns + 4]));
       const __m256i firstHalves = _mm256_permute2x128_si256(first, second, 0x20);
@@ -170,12 +173,14 @@ struct VbmiGroups {
   static void SetPick(Pick& pick, int pixel, uint32_t at) {
     for (int b = 0; b < 4; ++b) pick.byte[4 * pixel + b] = static_cast<uint8_t>(b < 3 ? at + static_cast<uint32_t>(b) : 0);
   }
-  __attribute__((target("avx512f,avx512bw,avx512vbmi"))) static void Convert(const uint8_t* in,
+  __attribute__((target("avx512f,avx512bw,avx512vbmi"))) static void Convert(const uint8_t* in, const uint8_t* next,
                                                                              const ColumnTable& table,
                                                                              const Pick* picks, int groups,
                                                                              uint32_t* out) {
     constexpr __mmask64 kColourBytes = 0x7777777777777777ull;
     for (int g = 0; g < groups; ++g) {
+      _mm_prefetch(reinterpret_cast<const char*>(next + table.offsets[g * kColumns]), _MM_HINT_T0);
+      _mm_prefetch(reinterpret_cast<const char*>(next + table.offsets[g * kColumns] + 64), _MM_HINT_T0);
       const uint8_t* window = in + table.offsets[g * kColumns];
       const __m512i low = _mm512_loadu_si512(window);
       const __m512i high = _mm512_loadu_si512(window + 64);
@@ -243,8 +248,10 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void ConvertRunVbmi(const
 }
 #endif
 
-// Paints `area` row by row: rowConverter(sourceRow, out) fills one destination row, and a source
-// row that repeats is copied from the row above.
+// Paints `area` row by row: rowConverter(sourceRow, nextSourceRow, out) fills one destination
+// row, and a source row that repeats is copied from the row above. nextSourceRow is the one the
+// next destination row maps to, for converters that fetch it ahead: when shrinking, the rows read
+// are apart, and the processor's own prefetch does not look past the end of a row.
 template <typename RowConverter>
 void PaintRows(const BitmapView& source, const Surface& target, const TRect& dest, const TRect& area,
                RowConverter convertRow) {
@@ -258,7 +265,8 @@ void PaintRows(const BitmapView& source, const Surface& target, const TRect& des
       std::memcpy(out, previousRow, rowBytes);
       continue;
     }
-    convertRow(source.Row(sourceY), out);
+    const int nextSourceY = std::min(SourceIndex(y + 1 - dest.Top, dest.Height(), source.Height), source.Height - 1);
+    convertRow(source.Row(sourceY), source.Row(nextSourceY), out);
     previousRow = out;
     previousSourceY = sourceY;
   }
@@ -272,12 +280,13 @@ void PaintOneToOne(const BitmapView& source, const Surface& target, const TRect&
   const std::size_t first = static_cast<std::size_t>(area.Left - dest.Left) * 3;
   const std::size_t available = source.RowBytes - first;
   PaintRows(source, target, dest, area,
-            [&](const uint8_t* in, uint32_t* out) { convertRun(in + first, available, area.Width(), out); });
+            [&](const uint8_t* in, const uint8_t*, uint32_t* out) { convertRun(in + first, available, area.Width(), out); });
 }
 
 void PaintByTable(const BitmapView& source, const Surface& target, const TRect& dest, const TRect& area) {
   const ColumnTable table = MakeColumnTable(area, dest, source);
-  PaintRows(source, target, dest, area, [&](const uint8_t* in, uint32_t* out) { ConvertColumns(in, table, 0, out); });
+  PaintRows(source, target, dest, area,
+            [&](const uint8_t* in, const uint8_t*, uint32_t* out) { ConvertColumns(in, table, 0, out); });
 }
 
 template <typename Groups>
@@ -285,8 +294,8 @@ void PaintByGroups(const BitmapView& source, const Surface& target, const TRect&
   const ColumnTable table = MakeColumnTable(area, dest, source);
   const auto picks = MakeGroupPicks<Groups>(table, source.RowBytes);
   const int groups = static_cast<int>(picks.size());
-  PaintRows(source, target, dest, area, [&](const uint8_t* in, uint32_t* out) {
-    Groups::Convert(in, table, picks.data(), groups, out);
+  PaintRows(source, target, dest, area, [&](const uint8_t* in, const uint8_t* next, uint32_t* out) {
+    Groups::Convert(in, next, table, picks.data(), groups, out);
     ConvertColumns(in, table, groups * Groups::kColumns, out);
   });
 }
