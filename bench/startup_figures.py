@@ -64,26 +64,28 @@ def status_kib(pid, field):
 
 def memory_at_peak(pid):
     """What wheelview's memory holds: the shared surface (its System V segment), the resident pages
-    of the program's and its libraries' files (code and read-only data, as far as they were
-    touched or read ahead), and the totals of smaps_rollup."""
-    surface = files = 0
+    of the program's and its libraries' files, of them those of code (as far as it was touched or
+    mapped around a touch), and the totals of smaps_rollup."""
+    surface = files = code = 0
     with open(f"/proc/{pid}/smaps") as smaps:
         for line in smaps:
             fields = line.split()
             if "-" in fields[0] and len(fields) >= 5:  # a mapping's header line
                 path = " ".join(fields[5:])
                 shm, in_file = path.startswith("/SYSV"), path.startswith("/") and not path.startswith("/SYSV")
+                executable = in_file and "x" in fields[1]
             elif fields[0] == "Size:" and shm:
                 surface += int(fields[1])
             elif fields[0] == "Rss:" and in_file:
                 files += int(fields[1])
+                code += int(fields[1]) if executable else 0
     rollup = {}
     with open(f"/proc/{pid}/smaps_rollup") as lines:
         for line in lines:
             fields = line.split()
             if len(fields) == 3 and fields[2] == "kB":
                 rollup[fields[0].rstrip(":")] = int(fields[1])
-    return {"surface": surface, "files": files, **rollup}
+    return {"surface": surface, "files": files, "code": code, **rollup}
 
 
 def idle_counters(pid):
@@ -215,7 +217,8 @@ def main():
         def mib(key):
             return median([m.get(key, 0) for m in memories]) / 1024
         print(f"  resident {mib('Rss'):.1f}: anonymous {mib('Anonymous'):.1f} (in huge pages {mib('AnonHugePages'):.1f}),"
-              f" shared surface {mib('surface'):.1f}, pages of the program's and libraries' files {mib('files'):.1f}")
+              f" shared surface {mib('surface'):.1f}, pages of the program's and libraries' files {mib('files'):.1f}"
+              f" (code {mib('code'):.1f})")
     bitmap_mib = (width * 3 + 3) // 4 * 4 * height / 2 ** 20
 
     print("\nGoals (ratios of medians in this run):")
@@ -231,10 +234,12 @@ def main():
     if ours in peak and memories:
         surface = median([m["surface"] for m in memories]) / 1024
         files = median([m["files"] for m in memories]) / 1024
-        needed = bitmap_mib + surface + files
+        code = median([m["code"] for m in memories]) / 1024
+        needed = bitmap_mib + surface + code
         print(f"  (what wheelview cannot do without: bitmap {bitmap_mib:.1f} + surface {surface:.1f}"
-              f" + files {files:.1f} = {needed:.1f} MiB)")
+              f" + code {code:.1f} = {needed:.1f} MiB; read-only data of the files add {files - code:.1f})")
         goal_line("peak RSS / what wheelview cannot do without", peak[ours] / needed, 1.1)
+        print(f"  {'  the same with the read-only data':<44} {peak[ours] / (needed + files - code):8.2f}")
     if idle is not None and idle.idle is not None:
         ticks, wakeups = idle.idle
         met = ticks == 0 and wakeups == 0
