@@ -14,7 +14,6 @@ namespace ui {
 namespace {
 #if defined(__linux__)
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
-constexpr std::size_t kSmallPage = 4096;
 
 // The last mapped block released, kept for the next bitmap of the same size: a picture decoded
 // again, or a bitmap sized back, then costs one pass of zeroes instead of a fresh mapping, whose
@@ -46,8 +45,8 @@ RecycledBlock& Recycled() {
   return *recycled;
 }
 
-// A fresh block of `bytes` (a multiple of the small page), aligned to a huge page so that the
-// kernel can back it with them: every whole huge page of it, and small pages for the rest.
+// A fresh block of `bytes` (a multiple of the huge page), aligned to a huge page so that the
+// kernel can back it with them.
 uint8_t* MapHugePages(std::size_t bytes) {
   const std::size_t mapped = bytes + kHugePage;  // room to align the start
   void* block = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -75,12 +74,12 @@ void BitmapPixelRelease::operator()(uint8_t* pixels) const {
 // A decoded picture is megabytes. Taken from the system page by page, its first touch costs a
 // fault per 4 KiB page, which on a virtual machine takes longer than decoding the picture; in
 // huge pages it is a handful of faults. A fresh mapping arrives zeroed, with no pass over it.
-// The tail that fills no whole huge page stays in small pages: a few hundred faults, where a
-// rounded-up huge page would hold up to 2 MiB that the picture never uses.
+// The last huge page is taken whole although the picture leaves most of it unused: its tail in
+// small pages saved 1.4 MiB but took 6 to 27 ms to touch on a virtual machine, against 0.5 ms.
 TBitmap::PixelMemory TBitmap::AllocateZeroed(std::size_t bytes) {
 #if defined(__linux__)
   if (bytes >= kHugePage) {
-    const std::size_t rounded = (bytes + kSmallPage - 1) / kSmallPage * kSmallPage;
+    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
     if (uint8_t* reused = Recycled().Take(rounded)) {
       std::memset(reused, 0, bytes);
       return PixelMemory(reused, BitmapPixelRelease{rounded});
