@@ -12,6 +12,8 @@ packages=(
   xvfb openbox xdotool x11-utils x11-xserver-utils x11-apps imagemagick fonts-dejavu-core python3
   # validators of the installed desktop files
   desktop-file-utils appstream libxml2-utils
+  # fuzzing (clang with libFuzzer and the sanitizers' runtimes), and XTest for the soak's driver
+  clang libclang-rt-14-dev libxtst-dev
 )
 
 missing=()
