@@ -7,7 +7,8 @@
 //     step the title must be the last direction; the window manager must list one window (no
 //     error box). It prints the program's memory along the way and the wheel-to-title latency:
 //       warm-up <VmHWM kB>          after the warm-up (the largest window, both DPIs, a cycle)
-//       rss <wheel steps done> <VmRSS kB> <VmHWM kB>
+//       rss <wheel steps done> <VmRSS kB> <VmHWM kB>   at the start, after the warm-up, every
+//                                                      tenth of the steps and at the end
 //       latency-us <p50> <p99> <max>   from sending the button to the title's PropertyNotify
 //       done <wheel steps> <resizes> <dpi changes> <iconify cycles>
 //     and "FAIL <why>" with exit code 1 at the first fault.
@@ -276,6 +277,7 @@ class Driver {
 int Soak(Display* display, Window window, int pid, int wheelSteps, int resizes, int dpiChanges, int cycles) {
   Driver driver(display, window, pid);
   Random random;
+  driver.PrintRss();
   // Warm-up: the largest window at both DPIs (the largest surface the soak can ask for), the
   // smallest, one cycle and a few steps. Memory after this is the baseline.
   driver.Resize(kMaxWidth, kMaxHeight);
