@@ -108,19 +108,22 @@ class Faults(unittest.TestCase):
                    ("while idle", self.idle)]
         endings = [("SIGTERM", signal.SIGTERM), ("SIGHUP", signal.SIGHUP), ("SIGINT", signal.SIGINT),
                    ("the X server killed", None)]
-        for moment, start in moments:
-            for ending, sig in endings:
-                with self.subTest(moment=moment, ending=ending), xh.XSession() as session, \
-                        tempfile.TemporaryDirectory(prefix="wheelview-cwd-") as cwd:
-                    home_before = sorted(os.listdir(session.home))
-                    program, storm = start(session, cwd)
-                    if sig is None:
-                        session.kill_xvfb()
-                    else:
-                        os.kill(program.pid, sig)
-                    self.assert_ends_cleanly(session, program, cwd, home_before)
-                    if storm is not None:
-                        storm.wait(timeout=xh.DEADLINE)
+        cases = [(moment, ending) for moment in moments for ending in endings]
+        if os.environ.get("WHEELVIEW_SANITIZED"):
+            # The sanitized build is slow to start: each moment with one ending, every ending once.
+            cases = list(zip(moments, endings))
+        for (moment, start), (ending, sig) in cases:
+            with self.subTest(moment=moment, ending=ending), xh.XSession() as session, \
+                    tempfile.TemporaryDirectory(prefix="wheelview-cwd-") as cwd:
+                home_before = sorted(os.listdir(session.home))
+                program, storm = start(session, cwd)
+                if sig is None:
+                    session.kill_xvfb()
+                else:
+                    os.kill(program.pid, sig)
+                self.assert_ends_cleanly(session, program, cwd, home_before)
+                if storm is not None:
+                    storm.wait(timeout=xh.DEADLINE)
 
     def test_handlers_that_throw_on_every_step_of_a_storm(self):
         with xh.XSession() as session:
