@@ -19,7 +19,8 @@ targets=("$@")
 echo "== fuzz targets: build"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DWHEELVIEW_FUZZ=ON -DWHEELVIEW_TESTS=OFF \
   -DWHEELVIEW_BENCH=OFF >/dev/null
-cmake --build "$build" --target fuzz_targets | grep -v "^\[" || true
+cmake --build "$build" --target fuzz_targets >"$build/fuzz-build.log" 2>&1 ||
+  { tail -n 60 "$build/fuzz-build.log"; echo "fuzz targets: the build failed"; exit 1; }
 
 # Mutations work on inputs of at most this many bytes; the seeds longer than that (the program's
 # real picture and layout) are replayed whole first.
