@@ -18,8 +18,9 @@
 #include "ui/jpeg/JpegCodec.h"
 
 // A refused allocation returns null to the library (which reports JERR_OUT_OF_MEMORY) instead of
-// ending the process inside the sanitizer's allocator.
-extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+// ending the process inside the sanitizer's allocator; and freed blocks are held back only a
+// little, so that the sanitizer's own bookkeeping is not what runs into the limit below.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1:quarantine_size_mb=16"; }
 
 namespace {
 

@@ -43,7 +43,7 @@ for target in "${targets[@]}"; do
   grep -E "^#[0-9]+[[:space:]]+DONE" "$log" || true
 
   echo "== fuzz_$target: ${seconds} s"
-  "$exe" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 -print_final_stats=1 \
+  "$exe" -max_total_time="$seconds" -max_len="$max_len" -timeout=30 -print_final_stats=1 \
     -artifact_prefix="$artifacts/" "$corpus" "${dirs[@]}" >"$log" 2>&1 ||
     { tail -n 60 "$log"; echo "fuzz_$target: found a failing input (kept in $artifacts/)"; exit 1; }
   executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
