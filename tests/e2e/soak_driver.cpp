@@ -93,7 +93,8 @@ class Driver {
     XTestFakeButtonEvent(display_, up ? 4 : 5, False, CurrentTime);
     XFlush(display_);
     if (!WaitFor(PropertyNotify, [this](const XEvent& e) { return e.xproperty.atom == netWmName_; }))
-      Fail("no title change after wheel step " + std::to_string(wheelSteps_ + 1));
+      Fail("no title change after wheel step " + std::to_string(wheelSteps_ + 1) + " (after " + lastOperation_ +
+           "): " + Where());
     latenciesUs_.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - sent).count());
     title_ = up ? kUp : kDown;
     ++wheelSteps_;
@@ -108,6 +109,7 @@ class Driver {
     // The window manager may adjust the size; any new configuration will do.
     if (changes && !WaitFor(ConfigureNotify, [](const XEvent&) { return true; }))
       Fail("no new size after asking for " + std::to_string(width) + "x" + std::to_string(height));
+    Settle();
     ++resizes_;
     CheckTitle("resize to " + std::to_string(width) + "x" + std::to_string(height));
   }
@@ -123,6 +125,7 @@ class Driver {
     // The program rescales its window: a new size follows.
     if (rescales && !WaitFor(ConfigureNotify, [](const XEvent&) { return true; }))
       Fail("no rescale after the DPI became " + std::to_string(dpi));
+    Settle();
     ++dpiChanges_;
     CheckTitle("DPI " + std::to_string(dpi));
   }
@@ -142,6 +145,7 @@ class Driver {
     XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &activate);
     XFlush(display_);
     if (!WaitForMapState(IsViewable)) Fail("the window was not restored");
+    Settle();
     ++iconifyCycles_;
     CheckTitle("iconify / restore " + std::to_string(iconifyCycles_));
   }
@@ -219,6 +223,33 @@ class Driver {
     return attributes;
   }
 
+  // A window manager may follow a new size with moves of its own: let them pass before the
+  // pointer is put over the window.
+  void Settle() {
+    const auto quiet = std::chrono::milliseconds(50);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    auto last = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - last < quiet && std::chrono::steady_clock::now() < deadline) {
+      if (WaitFor(ConfigureNotify, [](const XEvent&) { return true; }, quiet)) last = std::chrono::steady_clock::now();
+    }
+  }
+
+  // The window and the pointer, for a failure's message.
+  std::string Where() {
+    const XWindowAttributes attributes = Attributes();
+    int left = 0, top = 0;
+    Window child;
+    XTranslateCoordinates(display_, window_, root_, 0, 0, &left, &top, &child);
+    Window rootReturn, pointerChild;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned mask;
+    XQueryPointer(display_, root_, &rootReturn, &pointerChild, &rootX, &rootY, &x, &y, &mask);
+    return "window " + std::to_string(attributes.width) + "x" + std::to_string(attributes.height) + " at " +
+           std::to_string(left) + "," + std::to_string(top) + ", map state " + std::to_string(attributes.map_state) +
+           ", pointer at " + std::to_string(rootX) + "," + std::to_string(rootY) + " over " +
+           (pointerChild == TopLevelOf(window_) ? "the window" : "something else");
+  }
+
   bool WaitForMapState(int state) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < deadline) {
@@ -230,8 +261,8 @@ class Driver {
   }
 
   template <typename Match>
-  bool WaitFor(int type, Match match) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  bool WaitFor(int type, Match match, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < deadline) {
       while (XPending(display_)) {
         XEvent event;
@@ -259,6 +290,7 @@ class Driver {
   }
 
   void CheckTitle(const std::string& after) {
+    lastOperation_ = after;
     const std::string title = Title();
     if (title != title_) Fail("the title is '" + title + "' after " + after + ", not '" + title_ + "'");
   }
@@ -269,6 +301,7 @@ class Driver {
   int pid_;
   Atom netWmName_, utf8_, clientList_, activeWindow_;
   std::string title_;
+  std::string lastOperation_ = "the start";
   std::vector<double> latenciesUs_;
   int dpi_ = 96;
   int wheelSteps_ = 0, resizes_ = 0, dpiChanges_ = 0, iconifyCycles_ = 0;
