@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -175,8 +176,25 @@ class Driver {
   int WheelSteps() const { return wheelSteps_; }
 
  private:
-  // Puts the pointer over the middle of the part of the client area that is on the screen.
+  // Puts the pointer over the middle of the part of the client area that is on the screen, once
+  // the window is there: a window manager may still be moving it or drawing it back (an animation
+  // after a restore), and a step sent meanwhile would land on whatever is under the pointer.
   void PointAtWindow() {
+    const Window topLevel = TopLevelOf(window_);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (;;) {
+      if (std::optional<std::pair<int, int>> at = VisibleMiddle()) {
+        XTestFakeMotionEvent(display_, DefaultScreen(display_), at->first, at->second, CurrentTime);
+        if (PointerTopLevel() == topLevel) return;
+      }
+      if (std::chrono::steady_clock::now() > deadline)
+        Fail("the window is not under the pointer after " + lastOperation_ + ": " + Where());
+      const timespec pause{0, 1'000'000};
+      nanosleep(&pause, nullptr);
+    }
+  }
+
+  std::optional<std::pair<int, int>> VisibleMiddle() {
     const XWindowAttributes attributes = Attributes();
     int left = 0, top = 0;
     Window child;
@@ -184,17 +202,8 @@ class Driver {
     const Screen* screen = DefaultScreenOfDisplay(display_);
     const int x0 = std::max(left, 0), x1 = std::min(left + attributes.width, screen->width);
     const int y0 = std::max(top, 0), y1 = std::min(top + attributes.height, screen->height);
-    if (x0 >= x1 || y0 >= y1) Fail("the window is off the screen");
-    XTestFakeMotionEvent(display_, DefaultScreen(display_), (x0 + x1 - 1) / 2, (y0 + y1 - 1) / 2, CurrentTime);
-    // A window manager may still be drawing the window back (an animation after a restore):
-    // a step sent now would land on whatever is under the pointer instead.
-    const Window topLevel = TopLevelOf(window_);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (PointerTopLevel() != topLevel) {
-      if (std::chrono::steady_clock::now() > deadline) Fail("the window is not under the pointer");
-      const timespec pause{0, 1'000'000};
-      nanosleep(&pause, nullptr);
-    }
+    if (x0 >= x1 || y0 >= y1) return std::nullopt;
+    return std::pair{(x0 + x1 - 1) / 2, (y0 + y1 - 1) / 2};
   }
 
   // The root's child that holds the window: its frame under a reparenting window manager.
