@@ -19,12 +19,14 @@ void TImage::WndProc(ui::TMessage& Message) {
   bool Handled = false;
   const auto delta = static_cast<int16_t>(ui::HiWord(Message.WParam));
   const ui::TShiftState Shift = ui::KeysToShiftState(ui::LoWord(Message.WParam));
+  // Each handler is called through a copy of its binding: a handler may rebind or clear the event
+  // while it runs, and what it is bound to must live until it returns.
   if (delta >= 0) {
     Form1->SetCaption("上滚轮");
-    if (FMouseWheelUp) FMouseWheelUp(this, Shift, MousePos, Handled);
+    if (const ui::TMouseWheelUpDownEvent handler = FMouseWheelUp) handler(this, Shift, MousePos, Handled);
   } else {
     Form1->SetCaption("下滚轮");
-    if (FMouseWheelDown) FMouseWheelDown(this, Shift, MousePos, Handled);
+    if (const ui::TMouseWheelUpDownEvent handler = FMouseWheelDown) handler(this, Shift, MousePos, Handled);
   }
   if (Handled) return;
   inherited::WndProc(Message);

@@ -16,6 +16,8 @@ packages=(
   desktop-file-utils appstream libxml2-utils
   # the viewers bench/startup.sh measures wheelview beside
   feh nsxiv
+  # fuzzing (clang with libFuzzer and the sanitizers' runtimes), and XTest for the soak's driver
+  clang libclang-rt-14-dev libxtst-dev
 )
 
 missing=()

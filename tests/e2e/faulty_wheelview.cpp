@@ -2,7 +2,11 @@
 // end-to-end tests of the error boxes. The one argument picks the fault:
 //   empty-picture  a picture of no bytes: a box at the first paint, then the window goes on
 //   unknown-class  a child of a class nobody registered: a box at start-up, then exit code 1
+//   picture-file F the JPEG bytes of file F as the picture (one that is slow to decode, or one that
+//                  claims more memory than the process may take)
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "TestLayouts.h"
@@ -13,7 +17,13 @@ namespace {
 
 test_layouts::TLayoutForm* Form = nullptr;
 
-test_layouts::Bytes FaultyLayout(const std::string& fault) {
+test_layouts::Bytes FaultyLayout(const std::string& fault, const char* file) {
+  if (fault == "picture-file" && file != nullptr) {
+    std::ifstream in(file, std::ios::binary);
+    const test_layouts::Bytes jpeg(std::istreambuf_iterator<char>(in), {});
+    if (jpeg.empty()) return {};
+    return test_layouts::LayoutWithPicture(test_layouts::PictureValue("TJPEGImage", static_cast<int32_t>(jpeg.size()), jpeg));
+  }
   if (fault == "empty-picture") return test_layouts::LayoutWithPicture(test_layouts::PictureValue("TJPEGImage", 0, {}));
   if (fault == "unknown-class") {
     const ui::TLayoutObject form{"Form1", "TLayoutForm", {}, {ui::TLayoutObject{"img1", "TPicturePanel", {}, {}}}};
@@ -25,9 +35,9 @@ test_layouts::Bytes FaultyLayout(const std::string& fault) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  test_layouts::TLayoutForm::layout = FaultyLayout(argc == 2 ? argv[1] : "");
+  test_layouts::TLayoutForm::layout = FaultyLayout(argc >= 2 ? argv[1] : "", argc == 3 ? argv[2] : nullptr);
   if (test_layouts::TLayoutForm::layout.empty()) {
-    std::fprintf(stderr, "usage: faulty_wheelview empty-picture|unknown-class\n");
+    std::fprintf(stderr, "usage: faulty_wheelview empty-picture|unknown-class|picture-file FILE\n");
     return 2;
   }
   return ui::RunProgram(

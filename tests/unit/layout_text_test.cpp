@@ -125,8 +125,18 @@ struct TTextErrorCase {
   const char* messagePart;
 };
 
+// depth objects, each inside the one before, all closed.
+std::string NestedObjects(int depth) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += "object o" + std::to_string(i) + ": T\n";
+  for (int i = 0; i < depth; ++i) text += "end\n";
+  return text;
+}
+
 TEST_F(LayoutText, ErrorsNameTheFileAndLine) {
   const std::vector<TTextErrorCase> cases = {
+      {"nested deeper than the binary form holds", NestedObjects(ui::kMaxLayoutDepth + 1), ui::kMaxLayoutDepth + 1,
+       "nested deeper than 64 levels"},
       {"unterminated string", "object A: TA\n  Caption = 'Form1\nend\n", 2, "unterminated string"},
       {"missing end", "object A: TA\n  Left = 0\n  object b: TB\n  end\n", 1, "'A' has no matching 'end'"},
       {"set of numbers", "object A: TA\n  S = [1]\nend\n", 2, "expected an identifier in the set"},
@@ -158,6 +168,11 @@ TEST_F(LayoutText, ErrorsNameTheFileAndLine) {
       EXPECT_NE(message.find(c.messagePart), std::string::npos) << message;
     }
   }
+}
+
+TEST_F(LayoutText, ObjectsNestedAsDeepAsTheBinaryFormHoldsAreStored) {
+  const ui::TLayoutObject root = Parse(NestedObjects(ui::kMaxLayoutDepth));
+  EXPECT_EQ(ui::EncodeLayout(root), ui::EncodeLayout(ui::DecodeLayout(ui::EncodeLayout(root))));
 }
 
 TEST_F(LayoutText, TheTagFillsItsLengthByteExactly) {

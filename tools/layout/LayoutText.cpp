@@ -140,6 +140,8 @@ class TLayoutParser {
   }
 
   void BeginObject(TLineScanner& scan) {
+    if (open_.size() >= static_cast<std::size_t>(ui::kMaxLayoutDepth))
+      Fail("objects nested deeper than " + std::to_string(ui::kMaxLayoutDepth) + " levels");
     ui::TLayoutObject object;
     object.Name = scan.Word();
     if (object.Name.empty()) Fail("expected an object name after 'object'");

@@ -24,8 +24,6 @@ namespace ui {
 namespace {
 
 constexpr std::array<uint8_t, 4> kSignature{'W', 'V', 'L', '1'};
-// Deep enough for any real window, shallow enough that a crafted stream cannot exhaust the stack.
-constexpr int kMaxDepth = 64;
 // The fewest bytes each record can take, used to reject counts that cannot fit in what is left.
 constexpr std::size_t kMinStringSize = 4;
 constexpr std::size_t kMinPropertySize = kMinStringSize + 1 + 1;            // name, kind, boolean
@@ -54,7 +52,7 @@ class TLayoutWriter {
 
  private:
   void WriteObject(const TLayoutObject& object, int depth) {
-    if (depth > kMaxDepth) throw Exception("Layout nesting deeper than " + std::to_string(kMaxDepth) + " levels");
+    if (depth > kMaxLayoutDepth) throw Exception("Layout nesting deeper than " + std::to_string(kMaxLayoutDepth) + " levels");
     WriteString(object.Name);
     WriteString(object.ClassName);
     WriteCount(object.Properties.size());
@@ -120,7 +118,7 @@ class TLayoutReader {
 
  private:
   TLayoutObject ReadObject(int depth) {
-    if (depth > kMaxDepth) throw EReadError("Layout data nested deeper than " + std::to_string(kMaxDepth) + " levels");
+    if (depth > kMaxLayoutDepth) throw EReadError("Layout data nested deeper than " + std::to_string(kMaxLayoutDepth) + " levels");
     TLayoutObject object;
     object.Name = ReadString("object name");
     object.ClassName = ReadString("class name");

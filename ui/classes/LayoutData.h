@@ -8,6 +8,9 @@
 
 namespace ui {
 
+// Deep enough for any real window, shallow enough that a crafted stream cannot exhaust the stack.
+constexpr int kMaxLayoutDepth = 64;
+
 struct TLayoutValue {
   enum class Kind : uint8_t { Integer = 1, String = 2, Identifier = 3, Boolean = 4, Set = 5, Binary = 6 };
   Kind Type = Kind::Integer;

@@ -1,0 +1,416 @@
+// Drives the running program through real X input for the soak and the fault tests.
+//
+//   soak_driver soak <window> <pid> <wheel-steps> <resizes> <dpi-changes> <iconify-cycles>
+//     Wheel steps alternating up and down (XTest buttons 4 and 5 over the window), resizes between
+//     1 x 1 and 3840 x 2400, live DPI changes (the root's RESOURCE_MANAGER, as xrdb -merge writes
+//     it) and iconify / restore cycles (under a window manager), all interleaved. After every
+//     step the title must be the last direction; the window manager must list one window (no
+//     error box). It prints the program's memory along the way and the wheel-to-title latency:
+//       warm-up <VmHWM kB>          after the warm-up (the largest window, both DPIs, a cycle)
+//       rss <wheel steps done> <VmRSS kB> <VmHWM kB>   at the start, after the warm-up, every
+//                                                      tenth of the steps and at the end
+//       latency-us <p50> <p99> <max>   from sending the button to the title's PropertyNotify
+//       done <wheel steps> <resizes> <dpi changes> <iconify cycles>
+//     and "FAIL <why>" with exit code 1 at the first fault.
+//   soak_driver resize-storm <window>
+//     Resizes the window as fast as the server takes it until the window or the server is gone.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <signal.h>
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kMaxWidth = 3840;
+constexpr int kMaxHeight = 2400;
+const std::string kUp = "上滚轮";
+const std::string kDown = "下滚轮";
+
+[[noreturn]] void Fail(const std::string& why) {
+  std::printf("FAIL %s\n", why.c_str());
+  std::fflush(stdout);
+  std::exit(1);
+}
+
+int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+int EndQuietly(Display*) { std::exit(0); }
+
+// The program's rounding: halves away from zero.
+int MulDiv(int value, int numerator, int denominator) {
+  const long product = static_cast<long>(value) * numerator;
+  return static_cast<int>((product + denominator / 2) / denominator);
+}
+
+// A fixed generator, so that every run walks the same sizes in the same order.
+struct Random {
+  uint64_t state = 0x9E3779B97F4A7C15u;
+  uint32_t Next() {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return static_cast<uint32_t>(state >> 16);
+  }
+  int Between(int low, int high) { return low + static_cast<int>(Next() % static_cast<uint32_t>(high - low + 1)); }
+};
+
+long StatusKb(int pid, const char* field) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::string(field).size()));
+  Fail(std::string("the program has no ") + field + " (gone?)");
+}
+
+class Driver {
+ public:
+  Driver(Display* display, Window window, int pid) : display_(display), window_(window), pid_(pid) {
+    root_ = DefaultRootWindow(display_);
+    netWmName_ = XInternAtom(display_, "_NET_WM_NAME", False);
+    utf8_ = XInternAtom(display_, "UTF8_STRING", False);
+    clientList_ = XInternAtom(display_, "_NET_CLIENT_LIST", False);
+    activeWindow_ = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+    XSelectInput(display_, window_, PropertyChangeMask | StructureNotifyMask);
+    XSync(display_, False);
+    title_ = Title();
+  }
+
+  void Wheel() {
+    const bool up = wheelSteps_ % 2 == 0;
+    PointAtWindow();
+    XSync(display_, False);
+    const auto sent = std::chrono::steady_clock::now();
+    XTestFakeButtonEvent(display_, up ? 4 : 5, True, CurrentTime);
+    XTestFakeButtonEvent(display_, up ? 4 : 5, False, CurrentTime);
+    XFlush(display_);
+    if (!WaitFor(PropertyNotify, [this](const XEvent& e) { return e.xproperty.atom == netWmName_; }))
+      Fail("no title change after wheel step " + std::to_string(wheelSteps_ + 1) + " (after " + lastOperation_ +
+           "): " + Where());
+    latenciesUs_.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - sent).count());
+    title_ = up ? kUp : kDown;
+    ++wheelSteps_;
+    CheckTitle("wheel step " + std::to_string(wheelSteps_));
+  }
+
+  void Resize(int width, int height) {
+    const XWindowAttributes before = Attributes();
+    const bool changes = before.width != width || before.height != height;
+    XResizeWindow(display_, window_, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XFlush(display_);
+    // The window manager may adjust the size; any new configuration will do.
+    if (changes && !WaitFor(ConfigureNotify, [](const XEvent&) { return true; }))
+      Fail("no new size after asking for " + std::to_string(width) + "x" + std::to_string(height));
+    Settle();
+    ++resizes_;
+    CheckTitle("resize to " + std::to_string(width) + "x" + std::to_string(height));
+  }
+
+  void ChangeDpi(int dpi) {
+    const XWindowAttributes before = Attributes();
+    const bool rescales = MulDiv(before.width, dpi, dpi_) != before.width || MulDiv(before.height, dpi, dpi_) != before.height;
+    dpi_ = dpi;
+    const std::string resources = "Xft.dpi:\t" + std::to_string(dpi) + "\n";
+    XChangeProperty(display_, root_, XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(resources.data()), static_cast<int>(resources.size()));
+    XFlush(display_);
+    // The program rescales its window: a new size follows.
+    if (rescales && !WaitFor(ConfigureNotify, [](const XEvent&) { return true; }))
+      Fail("no rescale after the DPI became " + std::to_string(dpi));
+    Settle();
+    ++dpiChanges_;
+    CheckTitle("DPI " + std::to_string(dpi));
+  }
+
+  // Iconified by the ICCCM request, restored as a pager or taskbar does (_NET_ACTIVE_WINDOW).
+  void IconifyAndRestore() {
+    XIconifyWindow(display_, window_, DefaultScreen(display_));
+    XFlush(display_);
+    if (!WaitForMapState(IsUnmapped)) Fail("the window was not iconified");
+    XEvent activate{};
+    activate.xclient.type = ClientMessage;
+    activate.xclient.window = window_;
+    activate.xclient.message_type = activeWindow_;
+    activate.xclient.format = 32;
+    activate.xclient.data.l[0] = 2;  // from a pager
+    activate.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &activate);
+    XFlush(display_);
+    if (!WaitForMapState(IsViewable)) Fail("the window was not restored");
+    Settle();
+    ++iconifyCycles_;
+    CheckTitle("iconify / restore " + std::to_string(iconifyCycles_));
+  }
+
+  void CheckNoBox() {
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, root_, clientList_, 0, 64, False, XA_WINDOW, &type, &format, &count, &after,
+                           &data) != Success)
+      Fail("cannot read _NET_CLIENT_LIST");
+    XFree(data);
+    if (count != 1) Fail("the window manager lists " + std::to_string(count) + " windows: an error box opened?");
+  }
+
+  void PrintRss() { std::printf("rss %d %ld %ld\n", wheelSteps_, StatusKb(pid_, "VmRSS:"), StatusKb(pid_, "VmHWM:")); }
+
+  void PrintSummary() {
+    std::vector<double> sorted = latenciesUs_;
+    std::sort(sorted.begin(), sorted.end());
+    const auto at = [&](double q) { return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(q * static_cast<double>(sorted.size())))]; };
+    if (!sorted.empty()) std::printf("latency-us %.0f %.0f %.0f\n", at(0.5), at(0.99), sorted.back());
+    std::printf("done %d %d %d %d\n", wheelSteps_, resizes_, dpiChanges_, iconifyCycles_);
+  }
+
+  int WheelSteps() const { return wheelSteps_; }
+
+ private:
+  // Puts the pointer over the middle of the part of the client area that is on the screen, once
+  // the window is there: a window manager may still be moving it or drawing it back (an animation
+  // after a restore), and a step sent meanwhile would land on whatever is under the pointer.
+  void PointAtWindow() {
+    const Window topLevel = TopLevelOf(window_);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (;;) {
+      if (std::optional<std::pair<int, int>> at = VisibleMiddle()) {
+        XTestFakeMotionEvent(display_, DefaultScreen(display_), at->first, at->second, CurrentTime);
+        if (PointerTopLevel() == topLevel) return;
+      }
+      if (std::chrono::steady_clock::now() > deadline)
+        Fail("the window is not under the pointer after " + lastOperation_ + ": " + Where());
+      const timespec pause{0, 1'000'000};
+      nanosleep(&pause, nullptr);
+    }
+  }
+
+  std::optional<std::pair<int, int>> VisibleMiddle() {
+    const XWindowAttributes attributes = Attributes();
+    int left = 0, top = 0;
+    Window child;
+    XTranslateCoordinates(display_, window_, root_, 0, 0, &left, &top, &child);
+    const Screen* screen = DefaultScreenOfDisplay(display_);
+    const int x0 = std::max(left, 0), x1 = std::min(left + attributes.width, screen->width);
+    const int y0 = std::max(top, 0), y1 = std::min(top + attributes.height, screen->height);
+    if (x0 >= x1 || y0 >= y1) return std::nullopt;
+    return std::pair{(x0 + x1 - 1) / 2, (y0 + y1 - 1) / 2};
+  }
+
+  // The root's child that holds the window: its frame under a reparenting window manager.
+  Window TopLevelOf(Window window) {
+    for (;;) {
+      Window rootReturn, parent, *children = nullptr;
+      unsigned count = 0;
+      if (!XQueryTree(display_, window, &rootReturn, &parent, &children, &count)) Fail("the window is gone");
+      if (children != nullptr) XFree(children);
+      if (parent == root_) return window;
+      window = parent;
+    }
+  }
+
+  Window PointerTopLevel() {
+    Window rootReturn, child = None;
+    int rootX, rootY, x, y;
+    unsigned mask;
+    XQueryPointer(display_, root_, &rootReturn, &child, &rootX, &rootY, &x, &y, &mask);
+    return child;
+  }
+
+  XWindowAttributes Attributes() {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display_, window_, &attributes)) Fail("the window is gone");
+    return attributes;
+  }
+
+  // A window manager may follow a new size with moves of its own: let them pass before the
+  // pointer is put over the window.
+  void Settle() {
+    const auto quiet = std::chrono::milliseconds(50);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    auto last = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - last < quiet && std::chrono::steady_clock::now() < deadline) {
+      if (WaitFor(ConfigureNotify, [](const XEvent&) { return true; }, quiet)) last = std::chrono::steady_clock::now();
+    }
+  }
+
+  // The window and the pointer, for a failure's message.
+  std::string Where() {
+    const XWindowAttributes attributes = Attributes();
+    int left = 0, top = 0;
+    Window child;
+    XTranslateCoordinates(display_, window_, root_, 0, 0, &left, &top, &child);
+    Window rootReturn, pointerChild;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned mask;
+    XQueryPointer(display_, root_, &rootReturn, &pointerChild, &rootX, &rootY, &x, &y, &mask);
+    return "window " + std::to_string(attributes.width) + "x" + std::to_string(attributes.height) + " at " +
+           std::to_string(left) + "," + std::to_string(top) + ", map state " + std::to_string(attributes.map_state) +
+           ", pointer at " + std::to_string(rootX) + "," + std::to_string(rootY) + " over " +
+           (pointerChild == TopLevelOf(window_) ? "the window" : "something else");
+  }
+
+  bool WaitForMapState(int state) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (Attributes().map_state == state) return true;
+      const timespec pause{0, 200'000};
+      nanosleep(&pause, nullptr);
+    }
+    return false;
+  }
+
+  template <typename Match>
+  bool WaitFor(int type, Match match, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+      while (XPending(display_)) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        if (event.type == type && event.xany.window == window_ && match(event)) return true;
+      }
+      const timespec pause{0, 100'000};
+      nanosleep(&pause, nullptr);
+    }
+    return false;
+  }
+
+  std::string Title() {
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, window_, netWmName_, 0, 64, False, utf8_, &type, &format, &count, &after, &data) !=
+            Success ||
+        data == nullptr)
+      Fail("cannot read the title");
+    std::string title(reinterpret_cast<char*>(data), count);
+    XFree(data);
+    return title;
+  }
+
+  void CheckTitle(const std::string& after) {
+    lastOperation_ = after;
+    const std::string title = Title();
+    if (title != title_) Fail("the title is '" + title + "' after " + after + ", not '" + title_ + "'");
+  }
+
+  Display* display_;
+  Window window_;
+  Window root_;
+  int pid_;
+  Atom netWmName_, utf8_, clientList_, activeWindow_;
+  std::string title_;
+  std::string lastOperation_ = "the start";
+  std::vector<double> latenciesUs_;
+  int dpi_ = 96;
+  int wheelSteps_ = 0, resizes_ = 0, dpiChanges_ = 0, iconifyCycles_ = 0;
+};
+
+int Soak(Display* display, Window window, int pid, int wheelSteps, int resizes, int dpiChanges, int cycles) {
+  Driver driver(display, window, pid);
+  Random random;
+  driver.PrintRss();
+  // Warm-up: the largest window at both DPIs (the largest surface the soak can ask for), the
+  // smallest, one cycle and a few steps. Memory after this is the baseline.
+  driver.Resize(kMaxWidth, kMaxHeight);
+  driver.ChangeDpi(120);
+  driver.ChangeDpi(96);
+  driver.Resize(1, 1);
+  driver.IconifyAndRestore();
+  for (int i = 0; i < 20; ++i) driver.Wheel();
+  int resizesLeft = resizes - 2, dpiLeft = dpiChanges - 2, cyclesLeft = cycles - 1;
+  std::printf("warm-up %ld\n", StatusKb(pid, "VmHWM:"));
+  driver.PrintRss();
+
+  // The other operations spread evenly among the wheel steps, in a fixed shuffled order.
+  std::vector<char> others;
+  others.insert(others.end(), std::max(resizesLeft, 0), 'r');
+  others.insert(others.end(), std::max(dpiLeft, 0), 'd');
+  others.insert(others.end(), std::max(cyclesLeft, 0), 'i');
+  for (std::size_t i = others.size(); i > 1; --i) std::swap(others[i - 1], others[random.Next() % i]);
+  const int stepsLeft = wheelSteps - driver.WheelSteps();
+  const int checkpoint = std::max(1, wheelSteps / 10);
+  std::size_t next = 0;
+  int dpi = 96;
+  for (int i = 0; i < stepsLeft; ++i) {
+    driver.Wheel();
+    while (next < others.size() && static_cast<long>(next) * stepsLeft < static_cast<long>(i + 1) * static_cast<long>(others.size())) {
+      switch (others[next++]) {
+        case 'r': {
+          // Now and then an extreme: a single pixel, a single row or column, the largest.
+          const int pick = random.Between(0, 9);
+          if (pick == 0) driver.Resize(1, 1);
+          else if (pick == 1) driver.Resize(kMaxWidth, 1);
+          else if (pick == 2) driver.Resize(1, kMaxHeight);
+          else if (pick == 3) driver.Resize(kMaxWidth, kMaxHeight);
+          else driver.Resize(random.Between(1, kMaxWidth), random.Between(1, kMaxHeight));
+          break;
+        }
+        case 'd':
+          dpi = dpi == 96 ? 120 : 96;
+          driver.ChangeDpi(dpi);
+          break;
+        default:
+          driver.IconifyAndRestore();
+          break;
+      }
+    }
+    if (driver.WheelSteps() % checkpoint == 0) {
+      driver.CheckNoBox();
+      driver.PrintRss();
+      std::fflush(stdout);
+    }
+  }
+  if (dpi != 96) driver.ChangeDpi(96);
+  driver.CheckNoBox();
+  driver.PrintRss();
+  driver.PrintSummary();
+  return 0;
+}
+
+int ResizeStorm(Display* display, Window window) {
+  XSetErrorHandler(IgnoreErrors);
+  XSetIOErrorHandler(EndQuietly);
+  Random random;
+  for (;;) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes)) return 0;  // the window is gone
+    for (int i = 0; i < 10; ++i)
+      XResizeWindow(display, window, static_cast<unsigned>(random.Between(1, 1600)),
+                    static_cast<unsigned>(random.Between(1, 1000)));
+    XFlush(display);
+    const timespec pause{0, 1'000'000};
+    nanosleep(&pause, nullptr);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string mode = argc > 1 ? argv[1] : "";
+  const bool soak = mode == "soak" && argc == 8;
+  const bool storm = mode == "resize-storm" && argc == 3;
+  if (!soak && !storm) {
+    std::fprintf(stderr,
+                 "usage: soak_driver soak <window> <pid> <wheel-steps> <resizes> <dpi-changes> <iconify-cycles>\n"
+                 "       soak_driver resize-storm <window>\n");
+    return 2;
+  }
+  signal(SIGPIPE, SIG_IGN);
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) Fail("cannot open the display");
+  const Window window = std::strtoul(argv[2], nullptr, 0);
+  if (storm) return ResizeStorm(display, window);
+  return Soak(display, window, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]),
+              std::atoi(argv[7]));
+}
