@@ -75,4 +75,27 @@ TEST(WheelHandlerEmbedding, HandlersThatAttachDetachAndThrowWhileStepsArriveLeav
   EXPECT_EQ(inherited, 5);
 }
 
+// The form's own wheel events, which get every step the control passes on, are bound handlers
+// too: one that clears itself keeps what it is bound to until it returns.
+TEST(WheelHandlerEmbedding, AFormWheelHandlerMayClearItselfWhileItRuns) {
+  harness::HeadlessProgram program;
+  program.Run();
+  int calls = 0;
+  auto state = std::make_shared<const std::string>("form handler, clearing itself");
+  boundState = state;
+  Form1->OnMouseWheel = [&calls, state](ui::TObject*, ui::TShiftState, int32_t, ui::TPoint, bool&) {
+    Form1->OnMouseWheel = nullptr;
+    ASSERT_FALSE(boundState.expired()) << "the running handler's bound state was destroyed under it";
+    calls += static_cast<int>(state->size() > 0);
+  };
+  state.reset();
+  program.Display().Wheel(120, {10, 10});
+  program.Display().Wheel(-120, {10, 10});
+  program.Run();
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(Form1->OnMouseWheel);
+  EXPECT_TRUE(boundState.expired());
+  EXPECT_EQ(program.MainWindow().Title(), kDown);
+}
+
 }  // namespace

@@ -129,10 +129,12 @@ void TForm::MouseWheelHandler(TMessage& Message) {
   const TShiftState shift = KeysToShiftState(LoWord(Message.WParam));
   const TPoint mousePos = LParamToPoint(Message.LParam);
   bool handled = false;
-  if (OnMouseWheel) OnMouseWheel(this, shift, delta, mousePos, handled);
+  // Each handler is called through a copy of its binding: it may rebind or clear the event while
+  // it runs, and what it is bound to must live until it returns.
+  if (const TMouseWheelEvent handler = OnMouseWheel) handler(this, shift, delta, mousePos, handled);
   if (!handled) {
-    const TMouseWheelUpDownEvent& event = delta < 0 ? OnMouseWheelDown : OnMouseWheelUp;
-    if (event) event(this, shift, mousePos, handled);
+    if (const TMouseWheelUpDownEvent handler = delta < 0 ? OnMouseWheelDown : OnMouseWheelUp)
+      handler(this, shift, mousePos, handled);
   }
   Message.Result = handled ? 1 : 0;
 }
