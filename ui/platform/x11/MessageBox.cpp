@@ -41,7 +41,7 @@ class MessageBoxWindow {
   MessageBoxWindow(const MessageBoxWindow&) = delete;
   MessageBoxWindow& operator=(const MessageBoxWindow&) = delete;
 
-  void Run(EndRequestSignals& signals);
+  void Run(posix::EndRequestSignals& signals);
 
  private:
   int Scale(int pixels) const { return static_cast<int>(std::lround(pixels * dpi_ / 96.0)); }
@@ -295,7 +295,7 @@ Bool MessageBoxWindow::ForBox(Display*, XEvent* event, XPointer self) {
   return IsPointerOrKeyEvent(event->type) && box->connection_.Find(event->xany.window) != nullptr ? True : False;
 }
 
-void MessageBoxWindow::Run(EndRequestSignals& signals) {
+void MessageBoxWindow::Run(posix::EndRequestSignals& signals) {
   while (!done_ && !connection_.Lost()) {
     XEvent event;
     // As in Connection::WaitForEvent: flush, then look through the queue and the socket.
@@ -313,7 +313,7 @@ void MessageBoxWindow::Run(EndRequestSignals& signals) {
 
 }  // namespace
 
-void RunMessageBox(Connection& connection, EndRequestSignals& signals, const std::string& title,
+void RunMessageBox(Connection& connection, posix::EndRequestSignals& signals, const std::string& title,
                    const std::string& text) {
   if (connection.Lost()) return;
   std::string error;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ui/platform/x11/Connection.h"
-#include "ui/platform/x11/Signals.h"
+#include "ui/platform/posix/Signals.h"
 
 namespace ui::platform::x11 {
 
@@ -12,7 +12,7 @@ namespace ui::platform::x11 {
 // close), when an end request arrives (left pending for the main loop), or when the connection
 // is lost. Our other windows' events stay queued, except their pointer input, which is dropped
 // as a modal box disables its owner.
-void RunMessageBox(Connection& connection, EndRequestSignals& signals, const std::string& title,
+void RunMessageBox(Connection& connection, posix::EndRequestSignals& signals, const std::string& title,
                    const std::string& text);
 
 }  // namespace ui::platform::x11
