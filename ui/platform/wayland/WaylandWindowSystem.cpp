@@ -1,0 +1,107 @@
+#include "ui/platform/wayland/WaylandWindowSystem.h"
+
+#include <poll.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "ui/platform/wayland/Scale.h"
+#include "ui/platform/wayland/WaylandWindow.h"
+
+namespace ui::platform::wayland {
+
+std::unique_ptr<WaylandWindowSystem> WaylandWindowSystem::TryOpen() {
+  std::shared_ptr<Connection> connection = Connection::Open();
+  if (!connection) return nullptr;
+  return std::make_unique<WaylandWindowSystem>(std::move(connection));
+}
+
+std::unique_ptr<Window> WaylandWindowSystem::CreateWindow(MessageSink& sink, int clientWidth, int clientHeight) {
+  return std::make_unique<WaylandWindow>(connection_, sink, clientWidth, clientHeight);
+}
+
+int WaylandWindowSystem::DpiForRect(const TRect&) { return DpiForScale(connection_->HighestOutputScale()); }
+
+void WaylandWindowSystem::ShowMessageBox(const std::string& title, const std::string& text) {
+  std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+}
+
+bool WaylandWindowSystem::WaitAndDispatch() {
+  for (;;) {
+    if (signals_.Pending()) {
+      signals_.Clear();
+      EndSession();
+      return true;
+    }
+    if (DeliverPosted()) return true;
+    if (connection_->Lost()) return false;
+    if (PaintDamaged()) return true;
+    if (!WaitForEvents()) return false;
+  }
+}
+
+// Hands the posted messages to their windows, one at a time: a sink may destroy windows or
+// throw, and what is still posted waits for the next call.
+bool WaylandWindowSystem::DeliverPosted() {
+  bool delivered = false;
+  while (connection_->HasPosted()) {
+    const auto [surface, message] = connection_->TakePosted();
+    WaylandWindow* window = connection_->Find(surface);
+    if (window == nullptr) continue;
+    delivered = true;
+    window->Deliver(message);
+  }
+  return delivered;
+}
+
+bool WaylandWindowSystem::PaintDamaged() {
+  bool painted = false;
+  // By surface, looked up each time: a sink may destroy windows meanwhile.
+  for (wl_surface* surface : connection_->Surfaces()) {
+    if (WaylandWindow* window = connection_->Find(surface)) painted = window->PaintIfDamaged() || painted;
+  }
+  return painted;
+}
+
+void WaylandWindowSystem::EndSession() {
+  for (wl_surface* surface : connection_->Surfaces()) connection_->Post(surface, {WM_ENDSESSION, 1, 0, 0});
+  DeliverPosted();
+}
+
+bool WaylandWindowSystem::DispatchPending() {
+  if (wl_display_dispatch_pending(connection_->display) < 0) connection_->MarkLost();
+  return !connection_->Lost();
+}
+
+// Sleeps until the compositor or a signal has something for us; no timeout, so an idle program
+// takes no processor time. False when the connection is gone.
+bool WaylandWindowSystem::WaitForEvents() {
+  wl_display* display = connection_->display;
+  // Events already read from the socket are dispatched first; prepare_read refuses until they are.
+  while (wl_display_prepare_read(display) != 0) {
+    if (!DispatchPending()) return false;
+    if (connection_->HasPosted()) return true;
+  }
+  if (wl_display_flush(display) < 0 && errno != EAGAIN) {
+    wl_display_cancel_read(display);
+    connection_->MarkLost();
+    return false;
+  }
+  pollfd fds[2] = {{connection_->Fd(), POLLIN, 0}, {signals_.Fd(), POLLIN, 0}};
+  if (poll(fds, 2, -1) < 0) {
+    wl_display_cancel_read(display);
+    return true;  // EINTR: a signal, seen by the next turn
+  }
+  if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+    // On a hang-up this fails: the compositor is gone and the session with it.
+    if (wl_display_read_events(display) < 0) {
+      connection_->MarkLost();
+      return false;
+    }
+  } else {
+    wl_display_cancel_read(display);
+  }
+  return DispatchPending();
+}
+
+}  // namespace ui::platform::wayland
