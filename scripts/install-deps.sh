@@ -14,6 +14,9 @@ packages=(
   xfwm4 fluxbox icewm dbus-bin
   # validators of the installed desktop files
   desktop-file-utils appstream libxml2-utils
+  # the Wayland backend (libwayland, the protocols' XML for wayland-scanner, libdecor's title
+  # bars), and the headless compositors, screenshot tool and IPC client its tests drive
+  libwayland-dev wayland-protocols libdecor-0-dev libdecor-0-plugin-1-cairo sway weston grim
 )
 
 missing=()
