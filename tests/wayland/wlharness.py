@@ -24,6 +24,7 @@ import xharness as xh  # noqa: E402  (shared: program path, waits, the picture a
 SOCKET = "wayland-1"  # what sway takes first in a fresh runtime folder
 OUTPUT = "HEADLESS-1"
 OUTPUT_SIZE = (3840, 2160)  # room for the window at scale 2 too
+WESTON_SIZE = (1280, 800)
 
 
 def virtual_pointer_path():
@@ -97,9 +98,16 @@ class Session:
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
         env.update(XDG_RUNTIME_DIR=self.runtime, HOME=self.runtime)
         os.chmod(self.runtime, 0o700)
+        width, height = WESTON_SIZE
+        # No animations: a window's opening zoom only advances while something else repaints,
+        # and nothing does around a program that draws one frame and then idles.
+        config = os.path.join(self.runtime, "weston.ini")
+        with open(config, "w") as out:
+            out.write("[shell]\nanimation=none\nstartup-animation=none\nfocus-animation=none\n")
+        # --debug offers the screenshooter protocol, which weston-screenshooter uses.
         self.server = self._spawn(["weston", "--backend=headless-backend.so", "--use-pixman", f"--socket={self.socket}",
-                                   "--idle-time=0"],
-                                  env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                   f"--width={width}", f"--height={height}", "--idle-time=0", "--debug", f"--config={config}"],
+                                  env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=self.runtime)
         xh.wait_until(lambda: self._alive() and os.path.exists(os.path.join(self.runtime, self.socket)),
                       "weston's socket")
 
@@ -191,6 +199,18 @@ class Session:
 
     def press(self, button):
         self.swaymsg("seat", "seat0", "cursor", "press", button)
+
+    def weston_screenshot(self):
+        """The whole output, taken with weston-screenshooter (it writes a PNG into its folder)."""
+        folder = tempfile.mkdtemp(dir=self.runtime)
+        subprocess.run(["weston-screenshooter"], env=self.env(), cwd=folder, stdin=subprocess.DEVNULL,
+                       capture_output=True, timeout=xh.DEADLINE, check=True)
+        shots = glob.glob(os.path.join(folder, "*.png"))
+        if len(shots) != 1:
+            raise AssertionError(f"weston-screenshooter wrote {shots}")
+        ppm = subprocess.run(["convert", shots[0], "ppm:-"], capture_output=True, timeout=xh.DEADLINE, check=True).stdout
+        shutil.rmtree(folder)
+        return xh.read_ppm(ppm)
 
     def screenshot(self, x, y, width, height, scale=1):
         """The output's pixels in a logical rectangle, at the output's scale."""

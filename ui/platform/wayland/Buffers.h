@@ -23,8 +23,9 @@ class Buffers {
   // A free buffer of width × height pixels holding the last frame; when it cannot (new size,
   // first frame), *update grows to the whole surface. Only between Acquire and Present.
   Surface Acquire(int width, int height, TRect* update);
-  // Hands the acquired buffer to the compositor: the caller attaches and commits it.
-  wl_buffer* Present();
+  // Hands the acquired buffer, painted in `painted`, to the compositor: the caller attaches and
+  // commits it.
+  wl_buffer* Present(const TRect& painted);
 
  private:
   struct Slot {

@@ -1,6 +1,7 @@
 #include "ui/platform/wayland/Connection.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -48,6 +49,17 @@ void OnOutputDescription(void*, wl_output*, const char*) {}
 const wl_output_listener kOutputListener = {OnOutputGeometry, OnOutputMode,  OnOutputDone,
                                             OnOutputScale,    OnOutputName, OnOutputDescription};
 
+void OnLibdecorError(libdecor*, libdecor_error, const char* message) {
+  // The title bar cannot work: the window would be one nobody can move or close.
+  std::fprintf(stderr, "libdecor: %s\n", message);
+}
+libdecor_interface MakeLibdecorInterface() {
+  libdecor_interface callbacks = {};  // the reserved ones stay null
+  callbacks.error = OnLibdecorError;
+  return callbacks;
+}
+libdecor_interface kLibdecorInterface = MakeLibdecorInterface();
+
 template <typename Proxy>
 Proxy* Bind(wl_registry* registry, uint32_t name, const wl_interface& interface, uint32_t offered, uint32_t wanted) {
   return static_cast<Proxy*>(wl_registry_bind(registry, name, &interface, std::min(offered, wanted)));
@@ -75,6 +87,7 @@ std::shared_ptr<Connection> Connection::Open() {
 
 Connection::~Connection() {
   pointer.reset();
+  if (libdecor_ != nullptr) libdecor_unref(libdecor_);
   for (Output& output : outputs) wl_output_destroy(output.output);
   if (fractionalScale != nullptr) wp_fractional_scale_manager_v1_destroy(fractionalScale);
   if (viewporter != nullptr) wp_viewporter_destroy(viewporter);
@@ -134,6 +147,11 @@ void Connection::OnSeatCapabilities(uint32_t capabilities) {
   const bool hasPointer = (capabilities & WL_SEAT_CAPABILITY_POINTER) != 0;
   if (hasPointer && !pointer) pointer = std::make_unique<Pointer>(*this);
   if (!hasPointer) pointer.reset();
+}
+
+libdecor* Connection::Libdecor() {
+  if (libdecor_ == nullptr) libdecor_ = libdecor_new(display, &kLibdecorInterface);
+  return libdecor_;
 }
 
 int Connection::HighestOutputScale() const {

@@ -5,6 +5,7 @@
 //
 // Listeners run inside libwayland, which is C: they only record state and post messages, and the
 // loop delivers those afterwards, so that an exception a sink throws never crosses C frames.
+#include <libdecor.h>
 #include <wayland-client.h>
 
 #include <deque>
@@ -54,6 +55,9 @@ class Connection {
   std::unique_ptr<Pointer> pointer;
   std::string appId;
 
+  // libdecor, started by the first window that needs its title bar; null when it cannot start.
+  libdecor* Libdecor();
+
   int Fd() const { return wl_display_get_fd(display); }
   // True once the compositor is gone or has ended the connection with a protocol error.
   bool Lost() const { return lost_; }
@@ -83,6 +87,7 @@ class Connection {
   Connection() = default;
 
   bool lost_ = false;
+  libdecor* libdecor_ = nullptr;
   std::map<wl_surface*, WaylandWindow*> windows_;
   std::deque<std::pair<wl_surface*, TMessage>> posted_;
 };

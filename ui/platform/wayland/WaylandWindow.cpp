@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/classes/Exception.h"
+#include "ui/platform/wayland/LibdecorToplevel.h"
 #include "ui/platform/wayland/Scale.h"
 #include "ui/platform/wayland/XdgToplevel.h"
 
@@ -46,7 +47,13 @@ WaylandWindow::WaylandWindow(std::shared_ptr<Connection> connection, MessageSink
     fractional_ = wp_fractional_scale_manager_v1_get_fractional_scale(connection_->fractionalScale, surface_);
     wp_fractional_scale_v1_add_listener(fractional_, &kFractionalListener, this);
   }
-  toplevel_ = std::make_unique<XdgToplevel>(*connection_, surface_, *this);
+  // The compositor's title bar where it offers one, else libdecor's (without libdecor, none).
+  if (connection_->decorations == nullptr && connection_->Libdecor() != nullptr) {
+    toplevel_ = std::make_unique<LibdecorToplevel>(*connection_, surface_, *this, ClientToLogical(width_, dpi_),
+                                                   ClientToLogical(height_, dpi_));
+  } else {
+    toplevel_ = std::make_unique<XdgToplevel>(*connection_, surface_, *this);
+  }
   connection_->Register(surface_, this);
 }
 
@@ -93,7 +100,7 @@ DrawingContext& WaylandWindow::BeginPaint(TRect& updateRect) {
 }
 
 void WaylandWindow::EndPaint() {
-  wl_buffer* buffer = buffers_.Present();
+  wl_buffer* buffer = buffers_.Present(painting_);
   if (buffer == nullptr || !Usable()) return;
   const int logicalWidth = ClientToLogical(width_, dpi_);
   const int logicalHeight = ClientToLogical(height_, dpi_);
