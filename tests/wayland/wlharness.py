@@ -218,6 +218,20 @@ class Session:
         return xh.read_ppm(data)
 
 
+def views_of(node, pid):
+    """Every window of the process in sway's tree."""
+    found = [node] if node.get("pid") == pid else []
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        found += views_of(child, pid)
+    return found
+
+
+def content_of(node):
+    """(x, y, width, height) of a window's client area in the output's logical coordinates."""
+    rect, inner = node["rect"], node["window_rect"]
+    return rect["x"] + inner["x"], rect["y"] + inner["y"], inner["width"], inner["height"]
+
+
 def find_view(node, pid):
     if node.get("pid") == pid:
         return node
@@ -254,9 +268,7 @@ class Program:
 
     def content(self):
         """(x, y, width, height) of the client area in the output's logical coordinates."""
-        node = self.view()
-        rect, inner = node["rect"], node["window_rect"]
-        return rect["x"] + inner["x"], rect["y"] + inner["y"], inner["width"], inner["height"]
+        return content_of(self.view())
 
     def screenshot(self, scale=1):
         self.session.cursor(0, 0)  # the software cursor, out of the picture

@@ -5,6 +5,7 @@
 #include <wayland-client.h>
 
 #include "ui/platform/wayland/Connection.h"
+#include "xdg-shell.h"
 #include "ui/platform/wayland/Toplevel.h"
 
 namespace ui::platform::wayland {
@@ -19,6 +20,14 @@ class LibdecorToplevel final : public Toplevel {
 
   void SetTitle(const std::string& utf8) override { libdecor_frame_set_title(frame_, utf8.c_str()); }
   void SetMaximized() override { libdecor_frame_set_maximized(frame_); }
+  void SetFixedSize(int logicalWidth, int logicalHeight) override {
+    libdecor_frame_set_min_content_size(frame_, logicalWidth, logicalHeight);
+    libdecor_frame_set_max_content_size(frame_, logicalWidth, logicalHeight);
+  }
+  xdg_toplevel* Handle() override { return libdecor_frame_get_xdg_toplevel(frame_); }
+  void SetParent(xdg_toplevel* parent) override {
+    if (xdg_toplevel* own = Handle()) xdg_toplevel_set_parent(own, parent);
+  }
   void Map() override { libdecor_frame_map(frame_); }
   void SetContentSize(int logicalWidth, int logicalHeight) override;
 

@@ -83,7 +83,9 @@ void WaylandWindow::Show(ShowCommand command) {
   if (shown_ || !Usable()) return;
   // A client cannot start minimised on Wayland: that start shows the window normal.
   if (command == ShowCommand::Maximized) toplevel_->SetMaximized();
+  if (fixedSize_) toplevel_->SetFixedSize(ClientToLogical(width_, dpi_), ClientToLogical(height_, dpi_));
   toplevel_->Map();
+  if (parent_ != nullptr && parent_->toplevel_->Handle() != nullptr) toplevel_->SetParent(parent_->toplevel_->Handle());
   wl_display_flush(connection_->display);
   shown_ = true;
 }

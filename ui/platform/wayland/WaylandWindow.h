@@ -33,6 +33,10 @@ class WaylandWindow final : public Window, public ToplevelEvents {
   TPoint ScreenToClient(TPoint screen) override { return screen; }  // positions are surface-local already
 
   void Show(ShowCommand command) override;
+  // For dialogs, before Show: a fixed size, and the window they belong to.
+  void SetFixedSize() { fixedSize_ = true; }
+  void SetParent(WaylandWindow* parent) { parent_ = parent; }
+  bool IsShown() const { return shown_; }
 
   void Invalidate(const TRect& clientRect) override;
   DrawingContext& BeginPaint(TRect& updateRect) override;
@@ -74,6 +78,8 @@ class WaylandWindow final : public Window, public ToplevelEvents {
   int width_;                        // the client size in pixels
   int height_;
   bool shown_ = false;
+  bool fixedSize_ = false;
+  WaylandWindow* parent_ = nullptr;
   bool configured_ = false;  // the first configure has come: frames may be committed
   wl_callback* frameCallback_ = nullptr;
   TRect damage_;    // invalidated, not yet handed to a WM_PAINT

@@ -27,7 +27,8 @@ class WaylandWindowSystem final : public WindowSystem {
   bool WaitAndDispatch() override;
 
  private:
-  bool DeliverPosted();
+  bool DeliverPosted(wl_surface* modalBox = nullptr);
+  WaylandWindow* ShownWindow();
   bool PaintDamaged();
   void EndSession();
   bool WaitForEvents();

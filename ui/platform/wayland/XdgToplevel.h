@@ -16,6 +16,12 @@ class XdgToplevel final : public Toplevel {
 
   void SetTitle(const std::string& utf8) override { xdg_toplevel_set_title(toplevel_, utf8.c_str()); }
   void SetMaximized() override { xdg_toplevel_set_maximized(toplevel_); }
+  void SetFixedSize(int logicalWidth, int logicalHeight) override {
+    xdg_toplevel_set_min_size(toplevel_, logicalWidth, logicalHeight);
+    xdg_toplevel_set_max_size(toplevel_, logicalWidth, logicalHeight);
+  }
+  xdg_toplevel* Handle() override { return toplevel_; }
+  void SetParent(xdg_toplevel* parent) override { xdg_toplevel_set_parent(toplevel_, parent); }
   void Map() override { wl_surface_commit(surface_); }
   void SetContentSize(int logicalWidth, int logicalHeight) override;
 
