@@ -1,6 +1,6 @@
 #pragma once
-// The modal message box: a small dialog with the text and one OK button, drawn with Xft, run by
-// its own event loop until it is dismissed.
+// The modal message box: a small dialog with the text and one OK button, showing the shared box
+// picture (fontconfig and FreeType), run by its own event loop until it is dismissed.
 #include <string>
 
 #include "ui/platform/x11/Connection.h"
