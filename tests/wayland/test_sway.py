@@ -89,6 +89,26 @@ class Window(unittest.TestCase):
         self.assertEqual(self.program.cpu_ticks() - before, 0)
 
 
+class Resize(unittest.TestCase):
+    def test_resize_follows_the_compositor(self):
+        # sway sizes the container, title bar and borders included: the client area is what its
+        # window_rect says, a little smaller than asked.
+        with wl.Session() as session:
+            program = session.launch()
+            program.view()
+            for width, height in [(600, 400), (1300, 700), (300, 900)]:
+                with self.subTest(size=(width, height)):
+                    session.swaymsg(f"[app_id={xh.PROGRAM_ID}]", "resize", "set", str(width), str(height))
+
+                    def resized():
+                        _, _, w, h = program.content()
+                        if not (width - 10 <= w <= width and height - 40 <= h <= height):
+                            return None
+                        image = program.screenshot()
+                        return (image.width, image.height) == (w, h) and not xh.stretch_mismatch(image) and image
+                    xh.wait_until(resized, f"the picture stretched to the client area of a {width}x{height} window")
+
+
 class Scale(unittest.TestCase):
     def assert_picture_at(self, program, scale):
         x, y, width, height = program.content()
