@@ -2,7 +2,9 @@
 and across a live scale change, the wheel, idling, and how the program ends."""
 
 import os
+import re
 import signal
+import tempfile
 import time
 import unittest
 
@@ -87,6 +89,22 @@ class Window(unittest.TestCase):
         before = self.program.cpu_ticks()
         time.sleep(2)
         self.assertEqual(self.program.cpu_ticks() - before, 0)
+
+
+class Cursor(unittest.TestCase):
+    def test_sets_an_arrow_when_the_pointer_enters(self):
+        # Read from libwayland's own protocol log: the request, and the arrow's buffer on its surface.
+        with wl.Session() as session, tempfile.TemporaryFile() as log:
+            program = session.launch(stderr=log, WAYLAND_DEBUG="1")
+            program.view()
+            program.point_at(200, 200)
+
+            def cursor_set():
+                log.seek(0)
+                text = log.read().decode(errors="replace")
+                match = re.search(r"-> wl_pointer@\d+\.set_cursor\(\d+, wl_surface@(\d+), \d+, \d+\)", text)
+                return match and re.search(rf"-> wl_surface@{match.group(1)}\.attach\(wl_buffer@", text) and match
+            xh.wait_until(cursor_set, "the program to set its cursor")
 
 
 class Resize(unittest.TestCase):

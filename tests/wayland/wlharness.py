@@ -121,11 +121,11 @@ class Session:
         self.processes.append(process)
         return process
 
-    def launch(self, command=None, **extra_env):
+    def launch(self, command=None, stderr=subprocess.PIPE, **extra_env):
         """Starts the program; returns an xharness Program-like handle (window not waited for)."""
         started = time.monotonic()
         process = self._spawn(command or [xh.program_path()], env=self.env(**extra_env), stdout=subprocess.DEVNULL,
-                              stderr=subprocess.PIPE)
+                              stderr=stderr)
         return Program(self, process, started)
 
     def kill_compositor(self):

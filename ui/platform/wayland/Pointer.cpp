@@ -2,6 +2,8 @@
 
 #include <linux/input-event-codes.h>
 
+#include <algorithm>
+
 #include "ui/platform/wayland/Connection.h"
 #include "ui/platform/wayland/Scale.h"
 #include "ui/platform/wayland/WaylandWindow.h"
@@ -12,8 +14,8 @@ namespace {
 
 Pointer& Of(void* data) { return *static_cast<Pointer*>(data); }
 
-void OnEnter(void* data, wl_pointer*, uint32_t, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
-  Of(data).OnEnter(surface, wl_fixed_to_double(x), wl_fixed_to_double(y));
+void OnEnter(void* data, wl_pointer*, uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
+  Of(data).OnEnter(serial, surface, wl_fixed_to_double(x), wl_fixed_to_double(y));
 }
 void OnLeave(void* data, wl_pointer*, uint32_t, wl_surface* surface) { Of(data).OnLeave(surface); }
 void OnMotion(void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
@@ -60,6 +62,8 @@ Pointer::Pointer(Connection& connection)
 }
 
 Pointer::~Pointer() {
+  if (cursorSurface_ != nullptr) wl_surface_destroy(cursorSurface_);
+  if (theme_ != nullptr) wl_cursor_theme_destroy(theme_);
   if (wl_pointer_get_version(pointer_) >= WL_POINTER_RELEASE_SINCE_VERSION) {
     wl_pointer_release(pointer_);
   } else {
@@ -71,12 +75,37 @@ void Pointer::Forget(wl_surface* surface) {
   if (focus_ == surface) focus_ = nullptr;
 }
 
-void Pointer::OnEnter(wl_surface* surface, double x, double y) {
+void Pointer::OnEnter(uint32_t serial, wl_surface* surface, double x, double y) {
   // Title bars that libdecor draws are surfaces too, but not windows of ours.
-  focus_ = connection_.Find(surface) != nullptr ? surface : nullptr;
+  const WaylandWindow* window = connection_.Find(surface);
+  focus_ = window != nullptr ? surface : nullptr;
   x_ = x;
   y_ = y;
   buttons_ = 0;
+  if (window != nullptr) ShowArrow(serial, std::max(window->Dpi() / 96, 1));
+}
+
+// The theme's arrow (libwayland-cursor has one built in where no theme is installed), drawn at
+// the window's scale.
+void Pointer::ShowArrow(uint32_t serial, int scale) {
+  constexpr int kCursorSize = 24;
+  if (theme_ == nullptr || themeScale_ != scale) {
+    if (theme_ != nullptr) wl_cursor_theme_destroy(theme_);
+    theme_ = wl_cursor_theme_load(nullptr, kCursorSize * scale, connection_.shm);
+    themeScale_ = scale;
+  }
+  wl_cursor* cursor = theme_ != nullptr ? wl_cursor_theme_get_cursor(theme_, "left_ptr") : nullptr;
+  if (cursor == nullptr || cursor->image_count == 0) return;
+  wl_cursor_image* image = cursor->images[0];
+  wl_buffer* buffer = wl_cursor_image_get_buffer(image);
+  if (buffer == nullptr) return;
+  if (cursorSurface_ == nullptr) cursorSurface_ = wl_compositor_create_surface(connection_.compositor);
+  wl_surface_attach(cursorSurface_, buffer, 0, 0);
+  wl_surface_set_buffer_scale(cursorSurface_, scale);
+  wl_surface_damage_buffer(cursorSurface_, 0, 0, static_cast<int32_t>(image->width), static_cast<int32_t>(image->height));
+  wl_surface_commit(cursorSurface_);
+  wl_pointer_set_cursor(pointer_, serial, cursorSurface_, static_cast<int32_t>(image->hotspot_x) / scale,
+                        static_cast<int32_t>(image->hotspot_y) / scale);
 }
 
 void Pointer::OnLeave(wl_surface* surface) {

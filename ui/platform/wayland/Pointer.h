@@ -2,6 +2,7 @@
 // The seat's pointer: which of our surfaces it is over and where, the buttons held, and the
 // scrolling of the current frame; it posts the mouse messages to the window under it.
 #include <wayland-client.h>
+#include <wayland-cursor.h>
 
 #include <cstdint>
 
@@ -22,7 +23,7 @@ class Pointer {
   void Forget(wl_surface* surface);
 
   // For the listener.
-  void OnEnter(wl_surface* surface, double x, double y);
+  void OnEnter(uint32_t serial, wl_surface* surface, double x, double y);
   void OnLeave(wl_surface* surface);
   void OnMotion(double x, double y);
   void OnButton(uint32_t button, bool pressed);
@@ -33,6 +34,7 @@ class Pointer {
 
  private:
   TPoint ClientPosition() const;
+  void ShowArrow(uint32_t serial, int scale);
   void Post(TMessage message);
   AxisEvents& Axis(uint32_t axis) { return axis == WL_POINTER_AXIS_HORIZONTAL_SCROLL ? horizontal_ : vertical_; }
 
@@ -45,6 +47,10 @@ class Pointer {
   uint16_t buttons_ = 0;  // MK_LBUTTON, MK_RBUTTON, MK_MBUTTON held
   AxisEvents vertical_;
   AxisEvents horizontal_;
+  // The arrow over our windows: a client sets its own cursor, or the last one stays.
+  wl_cursor_theme* theme_ = nullptr;
+  int themeScale_ = 0;
+  wl_surface* cursorSurface_ = nullptr;
 };
 
 }  // namespace ui::platform::wayland
