@@ -6,6 +6,10 @@
 
 #include "ui/platform/messagebox/MessageBoxPicture.h"
 
+// fontconfig keeps caches until the process ends (the end-to-end tests suppress the same in
+// leaks.supp); LeakSanitizer reads this when the unit tests run on a sanitized build.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace {
 
 using ui::platform::messagebox::MessageBoxPicture;

@@ -115,12 +115,18 @@ bool WaylandWindowSystem::WaitForEvents() {
     if (!DispatchPending()) return false;
     if (connection_->HasPosted()) return true;
   }
-  if (wl_display_flush(display) < 0 && errno != EAGAIN) {
-    wl_display_cancel_read(display);
-    connection_->MarkLost();
-    return false;
+  // A full socket takes the rest of our requests once the compositor has read some.
+  bool unsent = false;
+  if (wl_display_flush(display) < 0) {
+    if (errno != EAGAIN) {
+      wl_display_cancel_read(display);
+      connection_->MarkLost();
+      return false;
+    }
+    unsent = true;
   }
-  pollfd fds[2] = {{connection_->Fd(), POLLIN, 0}, {signals_.Fd(), POLLIN, 0}};
+  const short events = static_cast<short>(unsent ? POLLIN | POLLOUT : POLLIN);
+  pollfd fds[2] = {{connection_->Fd(), events, 0}, {signals_.Fd(), POLLIN, 0}};
   if (poll(fds, 2, -1) < 0) {
     wl_display_cancel_read(display);
     return true;  // EINTR: a signal, seen by the next turn
