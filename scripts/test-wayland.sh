@@ -4,7 +4,7 @@
 # BUILD_DIR or build/), which must hold the program and the test helpers.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:-${BUILD_DIR:-$root/build}}"
+build="$(cd "${1:-${BUILD_DIR:-$root/build}}" && pwd)"
 cd "$root/tests/wayland"
 WHEELVIEW="$build/app/wheelview" \
 WHEELVIEW_E2E_HELPERS="$build/tests/e2e" \
