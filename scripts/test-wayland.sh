@@ -11,4 +11,4 @@ WHEELVIEW_E2E_HELPERS="$build/tests/e2e" \
 WHEELVIEW_WAYLAND_HELPERS="$build/tests/wayland" \
 WHEELVIEW_SOURCE_DIR="$root" \
 PYTHONDONTWRITEBYTECODE=1 \
-  python3 -m unittest -v test_sway test_error_box test_weston test_fallback test_startup_figures
+  python3 -m unittest -v test_sway test_error_box test_weston test_fallback test_wayland_startup
