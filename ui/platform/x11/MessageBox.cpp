@@ -4,10 +4,7 @@
 #include <X11/keysym.h>
 #include <poll.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <vector>
 
 #include "ui/platform/messagebox/MessageBoxPicture.h"
 #include "ui/platform/surface/SurfaceDrawing.h"
