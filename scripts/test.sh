@@ -2,7 +2,8 @@
 # Installs what is missing, builds everything and runs every test: the unit tests, the
 # end-to-end tests in Xvfb and the install check; then the unit and end-to-end tests again on a
 # build with AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets (every corpus
-# replayed, then FUZZ_SECONDS, default 15, of fuzzing each), and the benchmarks once, briefly.
+# replayed, then FUZZ_SECONDS, default 15, of fuzzing each), the Wayland stage in a headless
+# compositor, and the benchmarks once, briefly.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
@@ -18,6 +19,9 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 "$build-sanitize/te
 (cd "$build-sanitize" && ctest -L e2e --output-on-failure --timeout 300)
 
 "$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-15}"
+
+echo "== the native Wayland window in a headless compositor"
+"$root/scripts/test-wayland.sh" "$build"
 
 echo "== benchmark, once"
 "$root/bench/run.sh" "$build" --benchmark_repetitions=1

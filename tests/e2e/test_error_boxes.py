@@ -2,7 +2,7 @@
 stored layout with a fault in it): drawn with their text and button, owned by the main window when
 there is one, dismissed by the keyboard, the mouse or a close request, and followed by what the
 program does next: going on after a picture that fails at the first paint, exit code 1 after a
-layout that fails at start-up. Without libXft the message goes to stderr instead."""
+layout that fails at start-up. Without fontconfig and FreeType the message goes to stderr instead."""
 
 import os
 import time
@@ -123,11 +123,11 @@ class ErrorBoxes(unittest.TestCase):
                 self.assertEqual(program.process.stderr.read(), b"", "nothing is written anywhere")
 
     @unittest.skipIf(os.environ.get("WHEELVIEW_SANITIZED"), "a sanitized program must load its runtime first")
-    def test_without_xft_the_message_goes_to_stderr(self):
-        # With libXft missing no box can be drawn: the message must not be lost.
+    def test_without_fonts_the_message_goes_to_stderr(self):
+        # With fontconfig and FreeType missing no box can be drawn: the message must not be lost.
         with xh.XSession() as session:
             program = session.launch(faulty("unknown-class"),
-                                     env=session.env(LD_PRELOAD=xh.helper_path("without_xft.so")))
+                                     env=session.env(LD_PRELOAD=xh.helper_path("without_fonts.so")))
             self.assertEqual(program.wait_exit(), 1)
             lines = program.process.stderr.read().decode(errors="replace").splitlines()
             self.assertEqual(len(lines), 1, lines)

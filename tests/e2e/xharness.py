@@ -20,6 +20,9 @@ import unittest
 DEADLINE = 15.0
 POLL = 0.01
 
+# These tests are about X11: with a compositor named, the program would open a Wayland window.
+os.environ.pop("WAYLAND_DISPLAY", None)
+
 PROGRAM_ID = "org.wheelview.WheelView"
 TITLE = "Form1"
 CLIENT_96 = (948, 587)

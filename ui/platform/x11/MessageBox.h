@@ -1,10 +1,10 @@
 #pragma once
-// The modal message box: a small dialog with the text and one OK button, drawn with Xft, run by
-// its own event loop until it is dismissed.
+// The modal message box: a small dialog with the text and one OK button, showing the shared box
+// picture (fontconfig and FreeType), run by its own event loop until it is dismissed.
 #include <string>
 
 #include "ui/platform/x11/Connection.h"
-#include "ui/platform/x11/Signals.h"
+#include "ui/platform/posix/Signals.h"
 
 namespace ui::platform::x11 {
 
@@ -12,7 +12,7 @@ namespace ui::platform::x11 {
 // close), when an end request arrives (left pending for the main loop), or when the connection
 // is lost. Our other windows' events stay queued, except their pointer input, which is dropped
 // as a modal box disables its owner.
-void RunMessageBox(Connection& connection, EndRequestSignals& signals, const std::string& title,
+void RunMessageBox(Connection& connection, posix::EndRequestSignals& signals, const std::string& title,
                    const std::string& text);
 
 }  // namespace ui::platform::x11

@@ -10,14 +10,6 @@
 #include "ui/platform/x11/Monitors.h"
 #include "ui/platform/x11/X11Window.h"
 
-namespace ui::platform {
-
-std::unique_ptr<WindowSystem> OpenNativeWindowSystem() { return std::make_unique<x11::X11WindowSystem>(); }
-
-std::string ExecutableName() { return program_invocation_short_name; }  // glibc: argv[0] without its folder
-
-}  // namespace ui::platform
-
 namespace ui::platform::x11 {
 
 X11WindowSystem::X11WindowSystem() : connection_(Connection::Open()), dpi_(ReadDpi(*connection_)) {

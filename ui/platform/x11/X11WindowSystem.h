@@ -8,7 +8,7 @@
 
 #include "ui/platform/Platform.h"
 #include "ui/platform/x11/Connection.h"
-#include "ui/platform/x11/Signals.h"
+#include "ui/platform/posix/Signals.h"
 
 namespace ui::platform::x11 {
 
@@ -36,7 +36,7 @@ class X11WindowSystem final : public WindowSystem {
   void ForEachWindow(Action action);
 
   std::shared_ptr<Connection> connection_;
-  EndRequestSignals signals_;
+  posix::EndRequestSignals signals_;
   int dpi_;                        // the last Xft.dpi announced
   bool resourcesChanged_ = false;  // RESOURCE_MANAGER changed since the last look at Xft.dpi
 };

@@ -1,10 +1,10 @@
 #pragma once
 // SIGTERM, SIGHUP and SIGINT ask the program to end. Their handler only writes a byte to a pipe
-// (the self-pipe trick); the event loop polls the pipe's read end beside the X connection and
+// (the self-pipe trick); the event loop polls the pipe's read end beside the display connection and
 // turns a request into WM_ENDSESSION. One instance at a time.
 #include <csignal>
 
-namespace ui::platform::x11 {
+namespace ui::platform::posix {
 
 class EndRequestSignals {
  public:
@@ -24,4 +24,4 @@ class EndRequestSignals {
   struct sigaction previous_[3] = {};
 };
 
-}  // namespace ui::platform::x11
+}  // namespace ui::platform::posix

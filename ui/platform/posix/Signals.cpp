@@ -1,4 +1,4 @@
-#include "ui/platform/x11/Signals.h"
+#include "ui/platform/posix/Signals.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 
 #include "ui/classes/Exception.h"
 
-namespace ui::platform::x11 {
+namespace ui::platform::posix {
 
 namespace {
 
@@ -52,4 +52,4 @@ bool EndRequestSignals::Pending() {
   return pending_;
 }
 
-}  // namespace ui::platform::x11
+}  // namespace ui::platform::posix

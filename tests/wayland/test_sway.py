@@ -1,0 +1,181 @@
+"""The native Wayland window in a headless sway: identity, size, the picture at scales 1 and 2
+and across a live scale change, the wheel, idling, and how the program ends."""
+
+import os
+import re
+import signal
+import tempfile
+import time
+import unittest
+
+import wlharness as wl
+from wlharness import xh
+
+UP = "上滚轮".encode()
+DOWN = "下滚轮".encode()
+
+
+class Window(unittest.TestCase):
+    """One program in one compositor at scale 1, shared by the tests of the class."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.session = wl.Session()
+        try:
+            cls.program = cls.session.launch()
+            cls.initial = cls.program.view()
+        except BaseException:
+            cls.session.close()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.close()
+
+    def test_title_app_id_and_logical_size(self):
+        self.assertEqual(self.initial["name"].encode(), b"Form1")
+        self.assertEqual(self.initial["app_id"], xh.PROGRAM_ID)
+        inner = self.initial["window_rect"]
+        self.assertEqual((inner["width"], inner["height"]), xh.CLIENT_96)
+
+    def test_picture_pixel_for_pixel(self):
+        image = self.program.screenshot()
+        self.assertEqual((image.width, image.height), xh.CLIENT_96)
+        self.assertIsNone(xh.stretch_mismatch(image))
+
+    def test_wheel_sets_the_title(self):
+        # (buttons pressed in a row, at a point of the client area, title expected afterwards)
+        steps = [
+            (["button4"], (100, 100), UP),
+            (["button5"], (100, 100), DOWN),
+            (["button5", "button5", "button4"], (900, 500), UP),
+            (["button4", "button4", "button4", "button5"], (1, 1), DOWN),
+            (["button4"], (947, 586), UP),  # the last pixel of the client area
+        ]
+        for buttons, (x, y), expected in steps:
+            with self.subTest(buttons=buttons, at=(x, y)):
+                self.program.point_at(x, y)
+                for button in buttons:
+                    self.session.press(button)
+                self.program.wait_title(expected)
+
+    def test_touchpad_and_horizontal_scrolling(self):
+        # Continuous scrolling has no notches: each event is one step, however short; the
+        # horizontal axis never sets the title.
+        self.program.point_at(400, 300)
+        for source, axis, value, start, expected in [
+            ("finger", "v", 0.25, UP, DOWN),        # a quarter unit down: one step down
+            ("finger", "v", -0.05, DOWN, UP),       # a twentieth up: one step up
+            ("continuous", "v", 40, UP, DOWN),
+            ("finger", "h", 5, DOWN, DOWN),          # sideways: no change, from either title
+            ("wheel", "h", -15, UP, UP),
+        ]:
+            with self.subTest(source=source, axis=axis, value=value):
+                self.session.press("button4" if start == UP else "button5")
+                self.program.wait_title(start)
+                self.session.scroll(source, axis, value)
+                if expected == start:
+                    # The program handles a scroll within milliseconds; half a second shows none came.
+                    end = time.monotonic() + 0.5
+                    while time.monotonic() < end:
+                        self.assertEqual(self.program.title(), start)
+                        time.sleep(0.05)
+                else:
+                    self.program.wait_title(expected)
+
+    def test_no_processor_time_while_idle(self):
+        self.program.screenshot()  # painted and settled
+        time.sleep(0.3)
+        before = self.program.cpu_ticks()
+        time.sleep(2)
+        self.assertEqual(self.program.cpu_ticks() - before, 0)
+
+
+class Cursor(unittest.TestCase):
+    def test_sets_an_arrow_when_the_pointer_enters(self):
+        # Read from libwayland's own protocol log: the request, and the arrow's buffer on its surface.
+        with wl.Session() as session, tempfile.TemporaryFile() as log:
+            program = session.launch(stderr=log, WAYLAND_DEBUG="1")
+            program.view()
+            program.point_at(200, 200)
+
+            def cursor_set():
+                log.seek(0)
+                text = log.read().decode(errors="replace")
+                match = re.search(r"-> wl_pointer@\d+\.set_cursor\(\d+, wl_surface@(\d+), \d+, \d+\)", text)
+                return match and re.search(rf"-> wl_surface@{match.group(1)}\.attach\(wl_buffer@", text) and match
+            xh.wait_until(cursor_set, "the program to set its cursor")
+
+
+class Resize(unittest.TestCase):
+    def test_resize_follows_the_compositor(self):
+        # sway sizes the container, title bar and borders included: the client area is what its
+        # window_rect says, a little smaller than asked.
+        with wl.Session() as session:
+            program = session.launch()
+            program.view()
+            for width, height in [(600, 400), (1300, 700), (300, 900)]:
+                with self.subTest(size=(width, height)):
+                    session.swaymsg(f"[app_id={xh.PROGRAM_ID}]", "resize", "set", str(width), str(height))
+
+                    def resized():
+                        _, _, w, h = program.content()
+                        if not (width - 10 <= w <= width and height - 40 <= h <= height):
+                            return None
+                        image = program.screenshot()
+                        return (image.width, image.height) == (w, h) and not xh.stretch_mismatch(image) and image
+                    xh.wait_until(resized, f"the picture stretched to the client area of a {width}x{height} window")
+
+
+class Scale(unittest.TestCase):
+    def assert_picture_at(self, program, scale):
+        x, y, width, height = program.content()
+        self.assertEqual((width, height), xh.CLIENT_96, "the logical size stays")
+        expected = xh.client_size_at(96 * scale)
+        image = xh.wait_until(lambda: (i := program.screenshot(scale)) and not xh.stretch_mismatch(i) and i,
+                              f"the picture drawn at {expected[0]}x{expected[1]}")
+        self.assertEqual((image.width, image.height), expected)
+
+    def test_started_at_scale_2(self):
+        with wl.Session(scale=2) as session:
+            program = session.launch()
+            program.view()
+            self.assert_picture_at(program, 2)
+
+    def test_live_scale_change(self):
+        with wl.Session() as session:
+            program = session.launch()
+            program.view()
+            self.assert_picture_at(program, 1)
+            for scale in (2, 1):
+                with self.subTest(scale=scale):
+                    session.set_scale(scale)
+                    self.assert_picture_at(program, scale)
+            # The wheel still reaches the picture after the changes.
+            program.point_at(500, 300)
+            session.press("button5")
+            program.wait_title(DOWN)
+
+
+class Ending(unittest.TestCase):
+    def assert_clean_exit(self, program):
+        code = program.wait_exit()
+        self.assertEqual(code, 0, program.process.stderr.read().decode(errors="replace"))
+
+    def test_ends_with_0(self):
+        for how in ("kill", "SIGTERM", "compositor gone"):
+            with self.subTest(how=how):
+                with wl.Session() as session:
+                    program = session.launch()
+                    program.view()
+                    if how == "kill":
+                        session.swaymsg(f"[app_id={xh.PROGRAM_ID}]", "kill")
+                    elif how == "SIGTERM":
+                        os.kill(program.pid, signal.SIGTERM)
+                    else:
+                        session.kill_compositor()
+                    self.assert_clean_exit(program)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,88 @@
+"""Start-up figures under Wayland, printed for the log beside X11's from the same run: launch to
+the first committed frame, and peak memory. They are not asserted (the machine's load decides
+them); what is checked is that the frame shows the picture and that every run ends cleanly.
+
+The frame's moment is read from libwayland's own protocol log (WAYLAND_DEBUG), which stamps each
+request with the wall clock in milliseconds: the first commit of a surface after a buffer was
+attached to it. The logging costs the program a little, so the figure is a bound from above."""
+
+import os
+import re
+import signal
+import statistics
+import subprocess
+import tempfile
+import time
+import unittest
+
+import wlharness as wl
+from wlharness import xh
+
+RUNS = 5
+
+
+# WAYLAND_DEBUG stamps requests with the wall clock's microseconds in 32 bits, printed as ms.
+DEBUG_CLOCK_WRAP_MS = 2 ** 32 / 1000
+
+
+def debug_clock_ms():
+    return (time.time_ns() // 1000) % 2 ** 32 / 1000
+
+
+def first_commit_ms(log):
+    attached = set()
+    for line in log.splitlines():
+        match = re.match(r"\[\s*(\d+)\.(\d+)\]\s+-> wl_surface@(\d+)\.(attach\(wl_buffer|commit\(\))", line)
+        if not match:
+            continue
+        stamp, surface, request = int(match.group(1)) + int(match.group(2)) / 1000, match.group(3), match.group(4)
+        if request.startswith("attach"):
+            attached.add(surface)
+        elif surface in attached:
+            return stamp
+    return None
+
+
+class StartupFigures(unittest.TestCase):
+    def test_launch_to_first_frame_beside_x11(self):
+        frames, peaks = [], []
+        with wl.Session() as session:
+            for _ in range(RUNS):
+                with tempfile.TemporaryFile() as log:
+                    launched = debug_clock_ms()
+                    process = subprocess.Popen([xh.program_path()], env=session.env(WAYLAND_DEBUG="1"),
+                                               stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=log,
+                                               start_new_session=True)
+                    program = wl.Program(session, process, time.monotonic())
+                    self.assertIsNone(xh.stretch_mismatch(xh.wait_until(
+                        lambda: (i := program.screenshot()) and not xh.stretch_mismatch(i) and i, "the picture")))
+                    peaks.append(program.peak_rss_kib())
+                    os.kill(process.pid, signal.SIGTERM)
+                    self.assertEqual(process.wait(timeout=xh.DEADLINE), 0)
+                    log.seek(0)
+                    committed = first_commit_ms(log.read().decode(errors="replace"))
+                    self.assertIsNotNone(committed, "no frame was committed")
+                    frames.append(round((committed - launched) % DEBUG_CLOCK_WRAP_MS, 1))
+
+        x11_frames, x11_peaks = [], []
+        with xh.XSession() as session:
+            for _ in range(RUNS):
+                timer = session.spawn([xh.helper_path("first_frame_timer"), xh.program_path()],
+                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                pid, _, frame_ms = timer.stdout.readline().decode().split()
+                with open(f"/proc/{pid}/status") as status:
+                    x11_peaks.append(int(status.read().partition("VmHWM:")[2].split()[0]))
+                os.kill(int(pid), signal.SIGTERM)
+                self.assertEqual(timer.wait(timeout=xh.DEADLINE), 0)
+                x11_frames.append(float(frame_ms))
+
+        def mib(values):
+            return f"median {statistics.median(values) / 1024:.1f} MiB"
+        print(f"\nWayland (sway, scale 1): launch to first commit median {statistics.median(frames):.1f} ms, "
+              f"all {frames} ms; peak RSS {mib(peaks)}")
+        print(f"X11 (Xvfb): launch to first frame median {statistics.median(x11_frames):.1f} ms, "
+              f"all {x11_frames} ms; peak RSS {mib(x11_peaks)}")
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,52 @@
+"""The native Wayland window in a headless weston, which draws no title bars: libdecor draws
+the window's, and the program ends with 0 when weston ends."""
+
+import unittest
+
+import wlharness as wl
+from wlharness import xh
+
+
+def crop(image, x, y, width, height):
+    rows = [image.rgb[((y + r) * image.width + x) * 3:((y + r) * image.width + x + width) * 3] for r in range(height)]
+    return xh.Image(width, height, b"".join(rows))
+
+
+def find_picture(image):
+    """(x, y) of the client area: where the stretched picture's first row starts, else None."""
+    width, height = xh.CLIENT_96
+    first = crop(xh.decoded_picture(), 0, 0, xh.PICTURE_SIZE[0], 1)
+    row0 = b"".join(first.rgb[(x * xh.PICTURE_SIZE[0] // width) * 3:][:3] for x in range(width))
+    for y in range(image.height - height + 1):
+        at = image.row(y).find(row0)
+        if at >= 0 and at % 3 == 0:
+            return at // 3, y
+    return None
+
+
+class Weston(unittest.TestCase):
+    def test_libdecor_title_bar_and_end_with_the_compositor(self):
+        with wl.Session("weston") as session:
+            before = session.weston_screenshot()
+            program = session.launch()
+            shot = xh.wait_until(lambda: (s := session.weston_screenshot()) and find_picture(s) and s,
+                                 "the picture on weston's output", deadline=30)
+            x, y = find_picture(shot)
+            width, height = xh.CLIENT_96
+            self.assertIsNone(xh.stretch_mismatch(crop(shot, x, y, width, height)))
+            # Above the client area, where weston showed its desktop before, libdecor's title
+            # bar: one colour across the window's width, other than what was there.
+            self.assertGreaterEqual(y, 24, "room above the client area for a title bar")
+            bar = crop(shot, x + 8, y - 12, width // 4, 1)  # left of the title text
+            colours = {bar.rgb[i:i + 3] for i in range(0, len(bar.rgb), 3)}
+            self.assertLessEqual(len(colours), 3, f"a title bar's face, not {len(colours)} colours")
+            self.assertNotEqual(bar.rgb, crop(before, x + 8, y - 12, width // 4, 1).rgb)
+            self.assertIsNone(program.process.poll())
+
+            session.kill_compositor()
+            code = program.wait_exit()
+            self.assertEqual(code, 0, program.process.stderr.read().decode(errors="replace"))
+
+
+if __name__ == "__main__":
+    unittest.main()

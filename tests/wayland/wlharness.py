@@ -1,0 +1,293 @@
+"""A private headless Wayland compositor for the end-to-end tests: sway (or weston), the program,
+and a virtual pointer.
+
+The compositor is read back with its own tools: swaymsg -t get_tree for each window's name,
+app id and rectangles, grim for screenshots. Input is real: swaymsg moves the seat's cursor and
+presses its wheel buttons; the virtual pointer gives the seat its pointer and scrolls like a
+touchpad. Every process started here is ended on cleanup, also when a test fails.
+"""
+
+import glob
+import json
+import os
+import pwd
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.append(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+import xharness as xh  # noqa: E402  (shared: program path, waits, the picture and its checks)
+
+SOCKET = "wayland-1"  # what sway takes first in a fresh runtime folder
+OUTPUT = "HEADLESS-1"
+OUTPUT_SIZE = (3840, 2160)  # room for the window at scale 2 too
+WESTON_SIZE = (1280, 800)
+
+
+def virtual_pointer_path():
+    folder = os.environ.get("WHEELVIEW_WAYLAND_HELPERS")
+    if not folder:
+        raise RuntimeError("set WHEELVIEW_WAYLAND_HELPERS to the folder of the virtual_pointer executable")
+    return os.path.join(folder, "virtual_pointer")
+
+
+def _unprivileged():
+    """(uid, gid) to run the compositor as: sway refuses to run as root."""
+    if os.geteuid() != 0:
+        return None
+    user = pwd.getpwnam("nobody")
+    return user.pw_uid, user.pw_gid
+
+
+class Session:
+    """One headless compositor with its own runtime folder."""
+
+    def __init__(self, compositor="sway", scale=1):
+        self.compositor = compositor
+        self.processes = []
+        self.runtime = tempfile.mkdtemp(prefix="wheelview-wayland-")
+        self.pointer = None
+        try:
+            if compositor == "sway":
+                self._start_sway(scale)
+            else:
+                self._start_weston()
+        except BaseException:
+            self.close()
+            raise
+
+    # -- processes ----------------------------------------------------------------------------
+
+    def env(self, **extra):
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SWAYSOCK")}
+        env.update(XDG_RUNTIME_DIR=self.runtime, WAYLAND_DISPLAY=self.socket, LC_ALL="C.UTF-8", LANG="C.UTF-8")
+        if self.compositor == "sway":
+            env["SWAYSOCK"] = self.ipc
+        env.update(extra)
+        return env
+
+    def _start_sway(self, scale):
+        self.socket = SOCKET
+        config = os.path.join(self.runtime, "config")
+        width, height = OUTPUT_SIZE
+        with open(config, "w") as out:
+            # Floating: the window keeps the size it asks for instead of filling a tile.
+            out.write(f"output {OUTPUT} mode {width}x{height} position 0 0 scale {scale}\n"
+                      "for_window [app_id=\".*\"] floating enable\n"
+                      "xwayland disable\n")
+        owner = _unprivileged()
+        command = ["sway", "-c", config]
+        if owner:
+            for path in (self.runtime, config):
+                os.chown(path, *owner)
+            command = ["setpriv", f"--reuid={owner[0]}", f"--regid={owner[1]}", "--clear-groups"] + command
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SWAYSOCK")}
+        env.update(XDG_RUNTIME_DIR=self.runtime, HOME=self.runtime, WLR_BACKENDS="headless",
+                   WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman", WLR_HEADLESS_OUTPUTS="1")
+        self.server = self._spawn(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.ipc = xh.wait_until(lambda: self._alive() and glob.glob(os.path.join(self.runtime, "sway-ipc.*.sock")),
+                                 "sway's IPC socket")[0]
+        xh.wait_until(lambda: os.path.exists(os.path.join(self.runtime, SOCKET)), "sway's Wayland socket")
+        xh.wait_until(lambda: self.outputs(), "sway's output")
+
+    def _start_weston(self):
+        self.socket = "wheelview-weston"
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        env.update(XDG_RUNTIME_DIR=self.runtime, HOME=self.runtime)
+        os.chmod(self.runtime, 0o700)
+        width, height = WESTON_SIZE
+        # No animations: a window's opening zoom only advances while something else repaints,
+        # and nothing does around a program that draws one frame and then idles.
+        config = os.path.join(self.runtime, "weston.ini")
+        with open(config, "w") as out:
+            out.write("[shell]\nanimation=none\nstartup-animation=none\nfocus-animation=none\n")
+        # --debug offers the screenshooter protocol, which weston-screenshooter uses.
+        self.server = self._spawn(["weston", "--backend=headless-backend.so", "--use-pixman", f"--socket={self.socket}",
+                                   f"--width={width}", f"--height={height}", "--idle-time=0", "--debug", f"--config={config}"],
+                                  env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=self.runtime)
+        xh.wait_until(lambda: self._alive() and os.path.exists(os.path.join(self.runtime, self.socket)),
+                      "weston's socket")
+
+    def _alive(self):
+        if self.server.poll() is not None:
+            raise AssertionError(f"{self.compositor} exited with {self.server.returncode}")
+        return True
+
+    def _spawn(self, args, **popen):
+        process = subprocess.Popen(args, stdin=popen.pop("stdin", subprocess.DEVNULL), start_new_session=True, **popen)
+        self.processes.append(process)
+        return process
+
+    def launch(self, command=None, stderr=subprocess.PIPE, **extra_env):
+        """Starts the program; returns an xharness Program-like handle (window not waited for)."""
+        started = time.monotonic()
+        process = self._spawn(command or [xh.program_path()], env=self.env(**extra_env), stdout=subprocess.DEVNULL,
+                              stderr=stderr)
+        return Program(self, process, started)
+
+    def kill_compositor(self):
+        xh.XSession._end(self.server)
+
+    def close(self):
+        for process in reversed(self.processes):
+            try:
+                xh.XSession._end(process)
+            except (ProcessLookupError, PermissionError):
+                pass
+            for stream in (process.stdin, process.stdout, process.stderr):
+                if stream:
+                    stream.close()
+        self.processes = []
+        shutil.rmtree(self.runtime, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    # -- tools --------------------------------------------------------------------------------
+
+    def run(self, args, check=True, binary=False):
+        result = subprocess.run(args, env=self.env(), stdin=subprocess.DEVNULL, capture_output=True,
+                                timeout=xh.DEADLINE, check=False)
+        if check and result.returncode != 0:
+            raise AssertionError(f"{args} failed with {result.returncode}: {result.stderr.decode(errors='replace')}")
+        return result.stdout if binary else result.stdout.decode("utf-8", errors="replace")
+
+    def swaymsg(self, *args):
+        return self.run(["swaymsg", *args])
+
+    def tree(self):
+        return json.loads(self.run(["swaymsg", "-r", "-t", "get_tree"]))
+
+    def outputs(self):
+        return json.loads(self.run(["swaymsg", "-r", "-t", "get_outputs"], check=False) or "[]")
+
+    def set_scale(self, scale):
+        """Changes the output's scale live; sway leaves floating windows where they were, which at a
+        larger scale can be past the output's edge, so they are centred again."""
+        self.swaymsg("output", OUTPUT, "scale", str(scale))
+        self.swaymsg("[floating]", "move", "position", "center")
+
+    def start_pointer(self):
+        """Gives the seat a pointer (the virtual one); needed before any cursor command."""
+        if self.pointer is None:
+            self.pointer = self._spawn([virtual_pointer_path()], env=self.env(), stdin=subprocess.PIPE,
+                                       stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            line = self.pointer.stdout.readline()
+            if line.strip() != b"ready":
+                raise AssertionError(f"virtual_pointer: {line!r} {self.pointer.stderr.read()!r}")
+        return self.pointer
+
+    def scroll(self, source, axis, value, discrete=None):
+        """A scroll of the virtual pointer (source wheel, finger or continuous; axis v or h)."""
+        pointer = self.start_pointer()
+        command = f"scroll {source} {axis} {value}" + ("" if discrete is None else f" {discrete}")
+        pointer.stdin.write(command.encode() + b"\n")
+        pointer.stdin.flush()
+        answer = pointer.stdout.readline().strip()
+        if answer != b"ok":
+            raise AssertionError(f"virtual_pointer answered {answer!r} to {command!r}")
+
+    def cursor(self, x, y):
+        self.start_pointer()
+        self.swaymsg("seat", "seat0", "cursor", "set", str(x), str(y))
+
+    def press(self, button):
+        self.swaymsg("seat", "seat0", "cursor", "press", button)
+
+    def weston_screenshot(self):
+        """The whole output, taken with weston-screenshooter (it writes a PNG into its folder)."""
+        folder = tempfile.mkdtemp(dir=self.runtime)
+        subprocess.run(["weston-screenshooter"], env=self.env(), cwd=folder, stdin=subprocess.DEVNULL,
+                       capture_output=True, timeout=xh.DEADLINE, check=True)
+        shots = glob.glob(os.path.join(folder, "*.png"))
+        if len(shots) != 1:
+            raise AssertionError(f"weston-screenshooter wrote {shots}")
+        ppm = subprocess.run(["convert", shots[0], "ppm:-"], capture_output=True, timeout=xh.DEADLINE, check=True).stdout
+        shutil.rmtree(folder)
+        return xh.read_ppm(ppm)
+
+    def screenshot(self, x, y, width, height, scale=1):
+        """The output's pixels in a logical rectangle, at the output's scale."""
+        data = self.run(["grim", "-t", "ppm", "-s", str(scale), "-g", f"{x},{y} {width}x{height}", "-"], binary=True)
+        return xh.read_ppm(data)
+
+
+def views_of(node, pid):
+    """Every window of the process in sway's tree."""
+    found = [node] if node.get("pid") == pid else []
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        found += views_of(child, pid)
+    return found
+
+
+def content_of(node):
+    """(x, y, width, height) of a window's client area in the output's logical coordinates."""
+    rect, inner = node["rect"], node["window_rect"]
+    return rect["x"] + inner["x"], rect["y"] + inner["y"], inner["width"], inner["height"]
+
+
+def find_view(node, pid):
+    if node.get("pid") == pid:
+        return node
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        found = find_view(child, pid)
+        if found:
+            return found
+    return None
+
+
+class Program:
+    """The running program and its window as the compositor shows it."""
+
+    def __init__(self, session, process, started):
+        self.session, self.process, self.started = session, process, started
+        self.pid = process.pid
+
+    def view(self):
+        """The program's node in sway's tree, waited for until it has its size."""
+        def probe():
+            if self.process.poll() is not None:
+                raise AssertionError(f"the program exited with {self.process.returncode} before showing a window: "
+                                     f"{self.process.stderr.read().decode(errors='replace')}")
+            node = find_view(self.session.tree(), self.pid)
+            return node if node and node["window_rect"]["width"] > 0 else None
+        return xh.wait_until(probe, f"a window of pid {self.pid}")
+
+    def title(self):
+        """The title as UTF-8 bytes, as the compositor holds it."""
+        return self.view()["name"].encode()
+
+    def wait_title(self, expected):
+        return xh.wait_until(lambda: self.title() == expected and expected, f"the title {expected!r}")
+
+    def content(self):
+        """(x, y, width, height) of the client area in the output's logical coordinates."""
+        return content_of(self.view())
+
+    def screenshot(self, scale=1):
+        self.session.cursor(0, 0)  # the software cursor, out of the picture
+        return self.session.screenshot(*self.content(), scale=scale)
+
+    def point_at(self, dx, dy):
+        x, y, _, _ = self.content()
+        self.session.cursor(x + dx, y + dy)
+
+    def wait_exit(self, deadline=xh.DEADLINE):
+        try:
+            return self.process.wait(timeout=deadline)
+        except subprocess.TimeoutExpired:
+            raise AssertionError(f"the program did not exit within {deadline:.0f} s") from None
+
+    def cpu_ticks(self):
+        with open(f"/proc/{self.pid}/stat") as stat:
+            fields = stat.read().rpartition(")")[2].split()
+        return int(fields[11]) + int(fields[12])
+
+    def peak_rss_kib(self):
+        return xh.Program.peak_rss_kib(self)

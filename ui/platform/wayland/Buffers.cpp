@@ -1,0 +1,96 @@
+#include "ui/platform/wayland/Buffers.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "ui/classes/Exception.h"
+
+namespace ui::platform::wayland {
+
+Buffers::~Buffers() {
+  for (Slot& slot : slots_) Free(slot);
+}
+
+bool Buffers::Available() const { return !slots_[0].busy || !slots_[1].busy; }
+
+Surface Buffers::Acquire(int width, int height, TRect* update) {
+  Slot* latest = nullptr;
+  for (Slot& slot : slots_) {
+    if (slot.frame != 0 && slot.frame == frames_) latest = &slot;
+  }
+  // The free buffer holding the last frame needs no copy; otherwise the other free one.
+  Slot* slot = latest != nullptr && !latest->busy ? latest : !slots_[0].busy ? &slots_[0] : &slots_[1];
+  if (slot->busy) throw EPlatformError("no free buffer to paint into");
+  const TRect whole = {0, 0, width, height};
+  if (slot->width != width || slot->height != height) {
+    Free(*slot);
+    if (!Allocate(*slot, width, height)) throw EPlatformError(std::string("cannot make a buffer: ") + std::strerror(errno));
+    *update = whole;
+  } else if (slot != latest) {
+    if (latest != nullptr && latest->width == width && latest->height == height) {
+      std::memcpy(slot->data, latest->data, slot->size);
+    } else {
+      *update = whole;
+    }
+  }
+  acquired_ = slot;
+  return {static_cast<uint32_t*>(slot->data), width, height, width};
+}
+
+wl_buffer* Buffers::Present(const TRect& painted) {
+  Slot* slot = acquired_;
+  acquired_ = nullptr;
+  if (slot == nullptr) return nullptr;
+  // Our renderer leaves the X byte 0; weston's software renderer reads it as alpha and shows such
+  // a window white. Opaque it is, in what was painted (the rest was copied from a frame that was).
+  const TRect rect = painted.Intersect({0, 0, slot->width, slot->height});
+  for (int y = rect.Top; y < rect.Bottom; ++y) {
+    uint32_t* row = static_cast<uint32_t*>(slot->data) + static_cast<std::ptrdiff_t>(y) * slot->width;
+    for (int x = rect.Left; x < rect.Right; ++x) row[x] |= 0xFF000000u;
+  }
+  slot->busy = true;
+  slot->frame = ++frames_;
+  return slot->buffer;
+}
+
+bool Buffers::Allocate(Slot& slot, int width, int height) {
+  const std::size_t stride = static_cast<std::size_t>(width) * 4;
+  const std::size_t size = stride * static_cast<std::size_t>(height);
+  const int fd = memfd_create("wheelview-buffer", MFD_CLOEXEC);
+  if (fd < 0) return false;
+  if (ftruncate(fd, static_cast<off_t>(size)) != 0) {
+    close(fd);
+    return false;
+  }
+  void* data = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  if (data == MAP_FAILED) {
+    close(fd);
+    return false;
+  }
+  wl_shm_pool* pool = wl_shm_create_pool(shm_, fd, static_cast<int32_t>(size));
+  slot.buffer = wl_shm_pool_create_buffer(pool, 0, width, height, static_cast<int32_t>(stride), WL_SHM_FORMAT_XRGB8888);
+  wl_shm_pool_destroy(pool);  // the buffer keeps the memory
+  close(fd);
+  static const wl_buffer_listener listener = {OnRelease};
+  wl_buffer_add_listener(slot.buffer, &listener, &slot);
+  slot.data = data;
+  slot.size = size;
+  slot.width = width;
+  slot.height = height;
+  slot.frame = 0;
+  return true;
+}
+
+void Buffers::Free(Slot& slot) {
+  if (slot.buffer != nullptr) wl_buffer_destroy(slot.buffer);
+  if (slot.data != nullptr) munmap(slot.data, slot.size);
+  slot = {};
+}
+
+void Buffers::OnRelease(void* data, wl_buffer*) { static_cast<Slot*>(data)->busy = false; }
+
+}  // namespace ui::platform::wayland

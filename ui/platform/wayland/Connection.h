@@ -1,0 +1,95 @@
+#pragma once
+// The connection to the compositor, shared by the window system and its windows: the display,
+// the globals we bind, the outputs with their scales, the table from surfaces to our windows,
+// and the messages the listeners post.
+//
+// Listeners run inside libwayland, which is C: they only record state and post messages, and the
+// loop delivers those afterwards, so that an exception a sink throws never crosses C frames.
+#include <libdecor.h>
+#include <wayland-client.h>
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fractional-scale-v1.h"
+#include "ui/controls/Messages.h"
+#include "viewporter.h"
+#include "xdg-decoration-unstable-v1.h"
+#include "xdg-shell.h"
+
+namespace ui::platform::wayland {
+
+class Pointer;
+class WaylandWindow;
+
+struct Output {
+  wl_output* output = nullptr;
+  uint32_t name = 0;   // the registry's name, for global_remove
+  int scale = 1;       // as of the last done event
+  int pendingScale = 1;
+};
+
+class Connection {
+ public:
+  // Connects to the compositor named by WAYLAND_DISPLAY and binds what a window needs; null when
+  // WAYLAND_DISPLAY is unset, nobody answers, or the compositor lacks wl_shm or xdg-shell.
+  static std::shared_ptr<Connection> Open();
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  wl_display* display = nullptr;
+  wl_registry* registry = nullptr;
+  wl_compositor* compositor = nullptr;
+  wl_shm* shm = nullptr;
+  xdg_wm_base* wmBase = nullptr;
+  wl_seat* seat = nullptr;
+  zxdg_decoration_manager_v1* decorations = nullptr;       // server-side title bars (sway, KDE)
+  wp_viewporter* viewporter = nullptr;
+  wp_fractional_scale_manager_v1* fractionalScale = nullptr;
+  std::vector<Output> outputs;
+  std::unique_ptr<Pointer> pointer;
+  std::string appId;
+
+  // libdecor, started by the first window that needs its title bar; null when it cannot start.
+  libdecor* Libdecor();
+
+  int Fd() const { return wl_display_get_fd(display); }
+  // True once the compositor is gone or has ended the connection with a protocol error.
+  bool Lost() const { return lost_; }
+  void MarkLost() { lost_ = true; }
+
+  // The highest scale of the outputs: a window's scale before it is on one of them.
+  int HighestOutputScale() const;
+  int ScaleOf(wl_output* output) const;
+
+  // Our windows by their surface.
+  void Register(wl_surface* surface, WaylandWindow* window) { windows_[surface] = window; }
+  void Unregister(wl_surface* surface);
+  WaylandWindow* Find(wl_surface* surface) const;
+  std::vector<wl_surface*> Surfaces() const;
+
+  void Post(wl_surface* surface, TMessage message) { posted_.emplace_back(surface, message); }
+  bool HasPosted() const { return !posted_.empty(); }
+  std::pair<wl_surface*, TMessage> TakePosted();
+
+  // For the registry and output listeners.
+  void OnGlobal(uint32_t name, const char* interface, uint32_t version);
+  void OnGlobalRemove(uint32_t name);
+  void OnOutputsChanged();
+  void OnSeatCapabilities(uint32_t capabilities);
+
+ private:
+  Connection() = default;
+
+  bool lost_ = false;
+  libdecor* libdecor_ = nullptr;
+  std::map<wl_surface*, WaylandWindow*> windows_;
+  std::deque<std::pair<wl_surface*, TMessage>> posted_;
+};
+
+}  // namespace ui::platform::wayland

@@ -1,0 +1,209 @@
+#include "ui/platform/wayland/WaylandWindow.h"
+
+#include <algorithm>
+
+#include "ui/classes/Exception.h"
+#include "ui/platform/wayland/LibdecorToplevel.h"
+#include "ui/platform/wayland/Scale.h"
+#include "ui/platform/wayland/XdgToplevel.h"
+
+namespace ui::platform::wayland {
+
+namespace {
+
+WaylandWindow& Of(void* data) { return *static_cast<WaylandWindow*>(data); }
+
+void OnEnter(void* data, wl_surface*, wl_output* output) { Of(data).OnEnterOutput(output); }
+void OnLeave(void* data, wl_surface*, wl_output* output) { Of(data).OnLeaveOutput(output); }
+const wl_surface_listener kSurfaceListener = {OnEnter, OnLeave};
+
+void OnPreferredScale(void* data, wp_fractional_scale_v1*, uint32_t scale120) { Of(data).OnPreferredScale(scale120); }
+const wp_fractional_scale_v1_listener kFractionalListener = {OnPreferredScale};
+
+void OnFrameDone(void* data, wl_callback*, uint32_t) { Of(data).OnFrameDone(); }
+const wl_callback_listener kFrameListener = {OnFrameDone};
+
+wl_surface* CreateSurface(Connection& connection) {
+  if (connection.Lost()) throw EPlatformError("the connection to the compositor is lost");
+  return wl_compositor_create_surface(connection.compositor);
+}
+
+}  // namespace
+
+WaylandWindow::WaylandWindow(std::shared_ptr<Connection> connection, MessageSink& sink, int clientWidth,
+                             int clientHeight)
+    : connection_(std::move(connection)),
+      sink_(sink),
+      surface_(CreateSurface(*connection_)),
+      buffers_(connection_->shm),
+      dpi_(DpiForScale(connection_->HighestOutputScale())),
+      postedDpi_(dpi_),
+      width_(std::max(clientWidth, 1)),
+      height_(std::max(clientHeight, 1)) {
+  wl_surface_add_listener(surface_, &kSurfaceListener, this);
+  // A fractional scale needs the viewport to say how large the buffer is in logical units.
+  if (connection_->fractionalScale != nullptr && connection_->viewporter != nullptr) {
+    viewport_ = wp_viewporter_get_viewport(connection_->viewporter, surface_);
+    fractional_ = wp_fractional_scale_manager_v1_get_fractional_scale(connection_->fractionalScale, surface_);
+    wp_fractional_scale_v1_add_listener(fractional_, &kFractionalListener, this);
+  }
+  // The compositor's title bar where it offers one, else libdecor's (without libdecor, none).
+  if (connection_->decorations == nullptr && connection_->Libdecor() != nullptr) {
+    toplevel_ = std::make_unique<LibdecorToplevel>(*connection_, surface_, *this, ClientToLogical(width_, dpi_),
+                                                   ClientToLogical(height_, dpi_));
+  } else {
+    toplevel_ = std::make_unique<XdgToplevel>(*connection_, surface_, *this);
+  }
+  connection_->Register(surface_, this);
+}
+
+WaylandWindow::~WaylandWindow() {
+  connection_->Unregister(surface_);
+  if (frameCallback_ != nullptr) wl_callback_destroy(frameCallback_);
+  toplevel_.reset();
+  if (fractional_ != nullptr) wp_fractional_scale_v1_destroy(fractional_);
+  if (viewport_ != nullptr) wp_viewport_destroy(viewport_);
+  wl_surface_destroy(surface_);
+  if (Usable()) wl_display_flush(connection_->display);
+}
+
+void WaylandWindow::SetTitle(const std::string& utf8) {
+  if (!Usable()) return;
+  toplevel_->SetTitle(utf8);
+  wl_display_flush(connection_->display);  // the title bar and task switcher follow at once
+}
+
+void WaylandWindow::SetClientSize(int width, int height) {
+  width_ = std::max(width, 1);
+  height_ = std::max(height, 1);
+  Invalidate(ClientRect());
+}
+
+void WaylandWindow::Show(ShowCommand command) {
+  if (shown_ || !Usable()) return;
+  // A client cannot start minimised on Wayland: that start shows the window normal.
+  if (command == ShowCommand::Maximized) toplevel_->SetMaximized();
+  if (fixedSize_) toplevel_->SetFixedSize(ClientToLogical(width_, dpi_), ClientToLogical(height_, dpi_));
+  toplevel_->Map();
+  if (parent_ != nullptr && parent_->toplevel_->Handle() != nullptr) toplevel_->SetParent(parent_->toplevel_->Handle());
+  wl_display_flush(connection_->display);
+  shown_ = true;
+}
+
+void WaylandWindow::Invalidate(const TRect& clientRect) { damage_ = damage_.Union(clientRect.Intersect(ClientRect())); }
+
+DrawingContext& WaylandWindow::BeginPaint(TRect& updateRect) {
+  updateRect = pending_.Union(damage_).Intersect(ClientRect());
+  pending_ = {};
+  damage_ = {};
+  drawing_ = SurfaceDrawing(buffers_.Acquire(width_, height_, &updateRect));
+  painting_ = updateRect;
+  return drawing_;
+}
+
+void WaylandWindow::EndPaint() {
+  wl_buffer* buffer = buffers_.Present(painting_);
+  if (buffer == nullptr || !Usable()) return;
+  const int logicalWidth = ClientToLogical(width_, dpi_);
+  const int logicalHeight = ClientToLogical(height_, dpi_);
+  wl_surface_attach(surface_, buffer, 0, 0);
+  if (viewport_ != nullptr) {
+    wp_viewport_set_destination(viewport_, logicalWidth, logicalHeight);
+  } else {
+    wl_surface_set_buffer_scale(surface_, std::max(dpi_ / 96, 1));
+  }
+  wl_surface_damage_buffer(surface_, painting_.Left, painting_.Top, painting_.Width(), painting_.Height());
+  toplevel_->SetContentSize(logicalWidth, logicalHeight);
+  // The next frame waits until the compositor has shown this one: a storm of resizes paints at
+  // the compositor's pace instead of queueing frames.
+  frameCallback_ = wl_surface_frame(surface_);
+  wl_callback_add_listener(frameCallback_, &kFrameListener, this);
+  wl_surface_commit(surface_);
+  wl_display_flush(connection_->display);
+  painting_ = {};
+}
+
+bool WaylandWindow::PaintIfDamaged() {
+  if (!configured_ || damage_.IsEmpty() || frameCallback_ != nullptr || !buffers_.Available()) return false;
+  pending_ = damage_;
+  damage_ = {};
+  // What the paint did not take is dropped, as a Windows paint validates its region.
+  struct DropPending {
+    TRect& pending;
+    ~DropPending() { pending = {}; }
+  } dropPending{pending_};
+  TMessage paint = {WM_PAINT, 0, 0, 0};
+  sink_.Dispatch(paint);
+  return true;
+}
+
+void WaylandWindow::Deliver(TMessage message) {
+  // The state a message reports becomes ours as the sink learns of it, so that the size and DPI
+  // it sees and the ones we paint at never disagree.
+  if (message.Msg == WM_DPICHANGED) dpi_ = LoWord(message.WParam);
+  if (message.Msg == WM_SIZE) {
+    width_ = LoWord(static_cast<uint32_t>(message.LParam));
+    height_ = HiWord(static_cast<uint32_t>(message.LParam));
+    Invalidate(ClientRect());
+  }
+  sink_.Dispatch(message);
+}
+
+void WaylandWindow::OnConfigure(int logicalWidth, int logicalHeight) {
+  if (!configured_) Invalidate(ClientRect());
+  configured_ = true;
+  if (logicalWidth <= 0 || logicalHeight <= 0) {
+    // Ours to choose; a frame must still answer the configure.
+    Invalidate(ClientRect());
+    return;
+  }
+  const int width = std::clamp(LogicalToClient(logicalWidth, postedDpi_), 1, 0xFFFF);
+  const int height = std::clamp(LogicalToClient(logicalHeight, postedDpi_), 1, 0xFFFF);
+  if (width == width_ && height == height_) {
+    Invalidate(ClientRect());
+    return;
+  }
+  Post({WM_SIZE, 0, static_cast<int32_t>(MakeLong(static_cast<uint16_t>(width), static_cast<uint16_t>(height))), 0});
+}
+
+void WaylandWindow::OnClose() { Post({WM_CLOSE, 0, 0, 0}); }
+
+int WaylandWindow::TargetDpi() const {
+  if (scale120_ != 0) return DpiForScale120(scale120_);
+  if (outputs_.empty()) return DpiForScale(connection_->HighestOutputScale());
+  int scale = 1;
+  for (wl_output* output : outputs_) scale = std::max(scale, connection_->ScaleOf(output));
+  return DpiForScale(scale);
+}
+
+// A new scale is the live DPI change: the sink rescales at once.
+void WaylandWindow::UpdateDpi() {
+  const int dpi = TargetDpi();
+  if (dpi == postedDpi_) return;
+  postedDpi_ = dpi;
+  Post({WM_DPICHANGED, MakeLong(static_cast<uint16_t>(dpi), static_cast<uint16_t>(dpi)), 0, 0});
+}
+
+void WaylandWindow::OnEnterOutput(wl_output* output) {
+  if (std::find(outputs_.begin(), outputs_.end(), output) == outputs_.end()) outputs_.push_back(output);
+  UpdateDpi();
+}
+
+void WaylandWindow::OnLeaveOutput(wl_output* output) {
+  std::erase(outputs_, output);
+  UpdateDpi();
+}
+
+void WaylandWindow::OnOutputRemoved(wl_output* output) { OnLeaveOutput(output); }
+
+void WaylandWindow::OnPreferredScale(uint32_t scale120) {
+  scale120_ = scale120;
+  UpdateDpi();
+}
+
+void WaylandWindow::OnFrameDone() {
+  wl_callback_destroy(frameCallback_);
+  frameCallback_ = nullptr;
+}
+
+}  // namespace ui::platform::wayland

@@ -1,0 +1,91 @@
+#pragma once
+// A top-level window: a wl_surface with its toplevel role, its scale (and so its DPI), the
+// configure events that become WM_SIZE, and painting into shared-memory buffers paced by frame
+// callbacks.
+#include <wayland-client.h>
+
+#include <memory>
+#include <vector>
+
+#include "ui/platform/Platform.h"
+#include "ui/platform/wayland/Buffers.h"
+#include "ui/platform/wayland/Connection.h"
+#include "ui/platform/surface/SurfaceDrawing.h"
+#include "ui/platform/wayland/Toplevel.h"
+
+namespace ui::platform::wayland {
+
+class WaylandWindow final : public Window, public ToplevelEvents {
+ public:
+  WaylandWindow(std::shared_ptr<Connection> connection, MessageSink& sink, int clientWidth, int clientHeight);
+  ~WaylandWindow() override;
+
+  void SetTitle(const std::string& utf8) override;
+  // The compositor shows the icon of the desktop entry named by the app id.
+  void SetIcon(const std::vector<IconImage>&) override {}
+
+  void SetClientSize(int width, int height) override;
+  TRect ClientRect() const override { return {0, 0, width_, height_}; }
+  // The compositor places windows and tells a client neither its position nor its frame.
+  FrameExtents Frame() override { return {}; }
+  TRect FrameBounds() override { return ClientRect(); }
+  void MoveFrameTo(int, int) override {}
+  TPoint ScreenToClient(TPoint screen) override { return screen; }  // positions are surface-local already
+
+  void Show(ShowCommand command) override;
+  // For dialogs, before Show: a fixed size, and the window they belong to.
+  void SetFixedSize() { fixedSize_ = true; }
+  void SetParent(WaylandWindow* parent) { parent_ = parent; }
+  bool IsShown() const { return shown_; }
+
+  void Invalidate(const TRect& clientRect) override;
+  DrawingContext& BeginPaint(TRect& updateRect) override;
+  void EndPaint() override;
+
+  // For the window system and the listeners.
+  wl_surface* SurfaceHandle() const { return surface_; }
+  int Dpi() const { return dpi_; }
+  // A posted message, reaching the sink; the sink may throw.
+  void Deliver(TMessage message);
+  // Sends one WM_PAINT for all that was invalidated, when the compositor is ready for a frame.
+  bool PaintIfDamaged();
+  void OnScaleSourcesChanged() { UpdateDpi(); }
+  void OnOutputRemoved(wl_output* output);
+  void OnEnterOutput(wl_output* output);
+  void OnLeaveOutput(wl_output* output);
+  void OnPreferredScale(uint32_t scale120);
+  void OnFrameDone();
+
+ private:
+  void OnConfigure(int logicalWidth, int logicalHeight) override;
+  void OnClose() override;
+  bool Usable() const { return !connection_->Lost(); }
+  int TargetDpi() const;
+  void UpdateDpi();
+  void Post(TMessage message) { connection_->Post(surface_, message); }
+
+  std::shared_ptr<Connection> connection_;
+  MessageSink& sink_;
+  wl_surface* surface_;
+  wp_viewport* viewport_ = nullptr;             // with a fractional scale: the buffer's logical size
+  wp_fractional_scale_v1* fractional_ = nullptr;
+  std::unique_ptr<Toplevel> toplevel_;
+  Buffers buffers_;
+  std::vector<wl_output*> outputs_;  // the outputs the surface is on
+  uint32_t scale120_ = 0;            // the compositor's fractional scale, 0 until it says
+  int dpi_;                          // the DPI the sink has been told of
+  int postedDpi_;                    // the DPI of the last WM_DPICHANGED posted
+  int width_;                        // the client size in pixels
+  int height_;
+  bool shown_ = false;
+  bool fixedSize_ = false;
+  WaylandWindow* parent_ = nullptr;
+  bool configured_ = false;  // the first configure has come: frames may be committed
+  wl_callback* frameCallback_ = nullptr;
+  TRect damage_;    // invalidated, not yet handed to a WM_PAINT
+  TRect pending_;   // handed to the WM_PAINT being dispatched, until BeginPaint takes it
+  TRect painting_;  // taken by BeginPaint, committed by EndPaint
+  SurfaceDrawing drawing_;  // over the acquired buffer, from BeginPaint to EndPaint
+};
+
+}  // namespace ui::platform::wayland
