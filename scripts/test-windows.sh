@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The Windows stage: cross-builds the program and its tests (scripts/build-windows.sh), then,
+# under Wine with a fresh prefix inside the build folder, runs the unit tests, and the program
+# itself in a private Xvfb with openbox; then reads the executable with a PE reader.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${BUILD_DIR:-$root/build-windows}"
+started=$SECONDS
+BUILD_DIR="$build" "$root/scripts/build-windows.sh"
+cmake --build "$build/host" --target decode_picture -j2  # the reference decode for the screenshot check
+
+export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all
+trap 'wineserver -k 2>/dev/null || true' EXIT
+echo "== Wine: a fresh prefix"
+rm -rf "$WINEPREFIX"
+# No Mono or Gecko: nothing here needs them, and there is nothing to download them from.
+WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY="" wineboot -i >/dev/null 2>&1
+wineserver -w
+
+echo "== Wine: unit tests"
+DISPLAY="" wine "$build/tests/unit/unit_tests.exe" --gtest_brief=1
+
+echo "== Wine: the program in Xvfb"
+(cd "$root/tests/windows" && WHEELVIEW_WINDOWS_BUILD="$build" WHEELVIEW_E2E_HELPERS="$build/host/tests/e2e" \
+  WHEELVIEW_SOURCE_DIR="$root" PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 -m unittest -v test_windows)
+
+echo "== the executable, read with a PE reader"
+PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 "$root/tests/windows/check_executable.py" "$build/app/wheelview.exe" "$root"
+echo "== Windows stage: $((SECONDS - started)) s"
