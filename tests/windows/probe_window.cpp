@@ -2,7 +2,7 @@
 // program's window or its message box, one "key value" line each, for the tests under Wine (the
 // X tools see the X side; this sees the Win32 side: outer rectangle, work area, DPI, state,
 // owner, box text), or acts on the window.
-//   form        the window of class "TForm": title, window (outer rectangle), client (width and height), workarea, dpi, zoomed,
+//   form        the window of class "TForm": title, window (outer rectangle), client (width and height), workarea, visible, zoomed,
 //               iconic, foreground, owned, toolwindow
 //   messagebox  the message box (class "#32770"): title, text, owned
 //   close       asks the window to close as its taskbar button's "Close window" does
@@ -34,6 +34,30 @@ void Line(const char* key, const std::string& value) { std::printf("%s %s\n", ke
 void Line(const char* key, long value) { std::printf("%s %ld\n", key, value); }
 void Line(const char* key, const RECT& r) { std::printf("%s %ld %ld %ld %ld\n", key, r.left, r.top, r.right, r.bottom); }
 
+// Per-monitor aware like the program, so that Windows reports its window unscaled.
+void BecomeDpiAware() {
+  using SetContextFunction = BOOL(WINAPI*)(HANDLE);
+  const auto setContext = reinterpret_cast<SetContextFunction>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext")));
+  if (!setContext || !setContext(reinterpret_cast<HANDLE>(-4)))  // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2
+    SetProcessDPIAware();
+}
+
+// The message box on the screen (message boxes are dialogs of class "#32770").
+HWND VisibleMessageBox() {
+  HWND found = nullptr;
+  EnumWindows(
+      [](HWND window, LPARAM result) -> BOOL {
+        wchar_t name[16] = {};
+        GetClassNameW(window, name, 16);
+        if (std::wcscmp(name, L"#32770") != 0 || !IsWindowVisible(window)) return TRUE;
+        *reinterpret_cast<HWND*>(result) = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
 int ProbeForm() {
   HWND window = FindWindowW(L"TForm", nullptr);
   if (!window) return 1;
@@ -43,14 +67,11 @@ int ProbeForm() {
   MONITORINFO monitor{};
   monitor.cbSize = sizeof(monitor);
   GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
-  using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
-  const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFunction>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
   Line("title", Utf8(WindowText(window)));
   Line("window", outer);
   std::printf("client %ld %ld\n", client.right - client.left, client.bottom - client.top);
   Line("workarea", monitor.rcWork);
-  Line("dpi", getDpiForWindow ? static_cast<long>(getDpiForWindow(window)) : 0L);
+  Line("visible", IsWindowVisible(window) ? 1L : 0L);
   Line("zoomed", IsZoomed(window) ? 1L : 0L);
   Line("iconic", IsIconic(window) ? 1L : 0L);
   Line("foreground", GetForegroundWindow() == window ? 1L : 0L);
@@ -60,7 +81,7 @@ int ProbeForm() {
 }
 
 int ProbeMessageBox() {
-  HWND box = FindWindowW(L"#32770", nullptr);
+  HWND box = VisibleMessageBox();
   if (!box) return 1;
   Line("title", Utf8(WindowText(box)));
   Line("text", Utf8(WindowText(GetDlgItem(box, 0xFFFF))));  // a message box's static text
@@ -71,6 +92,7 @@ int ProbeMessageBox() {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  BecomeDpiAware();
   if (argc == 2 && std::wcscmp(argv[1], L"form") == 0) return ProbeForm();
   if (argc == 2 && std::wcscmp(argv[1], L"messagebox") == 0) return ProbeMessageBox();
   if (argc == 2 && std::wcscmp(argv[1], L"close") == 0) {

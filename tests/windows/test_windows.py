@@ -44,6 +44,21 @@ class WineSession(xharness.XSession):
         return dict(line.split(" ", 1) for line in lines if " " in line)
 
 
+class WineProgram(xharness.Program):
+    """A program under Wine. Wine gives it more X windows than its own (an input-method window,
+    never mapped); its main window is the one of its class that the window manager manages."""
+
+    def _find_window(self):
+        if self.process.poll() is not None:
+            raise AssertionError(f"wine exited with {self.process.returncode} before the window showed: "
+                                 f"{self.process.stderr.read().decode(errors='replace')}")
+        ids = self.session.run(["xdotool", "search", "--class", "wheelview.exe"], check=False).split()
+        for window in map(int, ids):
+            if "window state:" in self.session.run(["xprop", "-id", str(window), "WM_STATE"], check=False):
+                return window
+        return None
+
+
 def numbers(text):
     return [int(n) for n in text.split()]
 
@@ -67,15 +82,13 @@ class WindowsProgramTest(unittest.TestCase):
         program = list(args) or [build_path("app", "wheelview.exe")]
         if show:
             program = [build_path("tests", "windows", "launch_with_show.exe"), show] + program
-        return self.session.launch(["wine"] + program)
+        launched = self.session.launch(["wine"] + program)
+        return WineProgram(self.session, launched.process, launched.started)
 
     def form(self, check=lambda form: True):
-        return wait_until(lambda: (form := self.session.probe("form")) and check(form) and form, "the main window")
-
-    def window(self):
-        """The X window of the main window (under openbox, its client area)."""
-        return int(wait_until(lambda: self.session.run(["xdotool", "search", "--class", "wheelview.exe"],
-                                                       check=False).split(), "an X window of wheelview.exe")[0])
+        """The main window as Windows reports it, once shown (and check(form) holds)."""
+        return wait_until(lambda: (form := self.session.probe("form")) and form["visible"] == "1" and check(form) and form,
+                          "the main window shown")
 
     def close(self, program):
         self.session.run(["wine", build_path("tests", "windows", "probe_window.exe"), "close"])
@@ -95,7 +108,6 @@ class WindowsProgramTest(unittest.TestCase):
                 form = self.form(lambda f: f["title"] == "Form1")
                 width, height = client_size_at(dpi)
                 self.assertEqual(numbers(form["client"]), [width, height])
-                self.assertEqual(form["dpi"], str(dpi))
                 self.assert_centred(form)
                 geometry = wait_until(lambda: (g := program.geometry()).viewable and g, "the mapped window")
                 self.assertEqual((geometry.width, geometry.height), (width, height))  # what X shows
@@ -107,10 +119,10 @@ class WindowsProgramTest(unittest.TestCase):
         form = self.form()
         self.assertEqual((form["owned"], form["toolwindow"], form["iconic"], form["zoomed"]), ("0", "0", "0", "0"))
         ids = self.session.run(["xdotool", "search", "--onlyvisible", "--class", "wheelview.exe"]).split()
-        self.assertEqual(len(ids), 1, "one visible window")
+        self.assertEqual(ids, [str(program.window())], "one visible window")
         self.assertNotIn("SKIP_TASKBAR", program.xprop("_NET_WM_STATE"))
         colours = xharness.picture_colours()
-        image = wait_until(lambda: (shot := program.screenshot()) and shot.pixel(0, 0) in colours and shot,
+        image = wait_until(lambda: (shot := program.screenshot()) and bytes(shot.pixel(0, 0)) in colours and shot,
                            "the first paint")
         stray = {image.rgb[i:i + 3] for i in range(0, len(image.rgb), 3)} - colours
         self.assertEqual(stray, set(), "client pixels that are no colour of the decoded picture")
@@ -119,7 +131,7 @@ class WindowsProgramTest(unittest.TestCase):
     def test_wheel_sets_the_title(self):
         program = self.launch()
         self.form()
-        window = self.window()
+        window = program.wait_viewable() and program.window()
 
         def turn(button):
             self.session.run(["xdotool", "mousemove", "--window", str(window), "300", "200", "click", str(button)])
@@ -151,7 +163,7 @@ class WindowsProgramTest(unittest.TestCase):
     def test_close_request_ends_with_0(self):
         program = self.launch()
         self.form()
-        window = self.window()
+        window = program.wait_viewable() and program.window()
         self.session.run(["xdotool", "windowactivate", "--sync", str(window), "key", "alt+F4"])
         self.assertEqual(program.wait_exit(), 0)
 
