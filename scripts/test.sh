@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the unit tests, the
 # end-to-end tests in Xvfb and the install check; then the unit and end-to-end tests again on a
-# build with AddressSanitizer and UndefinedBehaviorSanitizer, and the benchmarks once, briefly.
+# build with AddressSanitizer and UndefinedBehaviorSanitizer; the Windows program cross-built and
+# tested under Wine; and the benchmarks once, briefly.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
@@ -15,6 +16,9 @@ echo "== unit and end-to-end tests under AddressSanitizer and UndefinedBehaviorS
 BUILD_DIR="$build-sanitize" "$root/scripts/build.sh" -DWHEELVIEW_SANITIZE=ON -DWHEELVIEW_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 "$build-sanitize/tests/unit/unit_tests" --gtest_brief=1
 (cd "$build-sanitize" && ctest -L e2e --output-on-failure --timeout 300)
+
+echo "== the Windows program: cross-built, and tested under Wine"
+BUILD_DIR="$build-windows" "$root/scripts/test-windows.sh"
 
 echo "== benchmark, once"
 "$root/bench/run.sh" "$build" --benchmark_repetitions=1
