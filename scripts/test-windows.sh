@@ -10,15 +10,21 @@ BUILD_DIR="$build" "$root/scripts/build-windows.sh"
 cmake --build "$build/host" --target decode_picture -j2  # the reference decode for the screenshot check
 
 export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all
-trap 'wineserver -k 2>/dev/null || true' EXIT
 echo "== Wine: a fresh prefix"
 rm -rf "$WINEPREFIX"
 # No Mono or Gecko: nothing here needs them, and there is nothing to download them from.
 WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY="" wineboot -i >/dev/null 2>&1
 wineserver -w
 
-echo "== Wine: unit tests"
-DISPLAY="" wine "$build/tests/unit/unit_tests.exe" --gtest_brief=1
+echo "== Wine: unit tests (in a private Xvfb: some use real windows)"
+displayfile="$(mktemp)"
+Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1920x1080x24 3>"$displayfile" 2>/dev/null &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null || true; rm -f "$displayfile"; wineserver -k 2>/dev/null || true' EXIT
+for _ in $(seq 100); do [[ -s "$displayfile" ]] && break; sleep 0.05; done
+DISPLAY=":$(cat "$displayfile")" wine "$build/tests/unit/unit_tests.exe" --gtest_brief=1
+wineserver -k || true  # the next step starts its own, on its own display
+kill "$xvfb"
 
 echo "== Wine: the program in Xvfb"
 (cd "$root/tests/windows" && WHEELVIEW_WINDOWS_BUILD="$build" WHEELVIEW_E2E_HELPERS="$build/host/tests/e2e" \
