@@ -7,7 +7,8 @@
 # Three builds, each cached in BUILD_DIR:
 #   deps/  libjpeg-turbo, static, from Debian's own source package of it
 #   host/  the build-time tools (layout compiler, icon embedder), which run on this machine, and
-#          the tests' picture decoder (scripts/test-windows.sh builds it there)
+#          the tests' picture decoder (scripts/test-windows.sh builds it there); HOST_BUILD_DIR
+#          names another build for this machine to take them from (test.sh passes its own)
 #   .      the program and its tests, for x86_64-w64-mingw32
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -33,13 +34,14 @@ if [[ ! -e "$jpeg/lib/libjpeg.a" ]]; then
   cp "$deps/jpeg-build/libjpeg.a" "$jpeg/lib/"
 fi
 
-echo "build-windows: the build-time tools, for this machine"
-cmake -S "$root" -B "$build/host" -G Ninja -DWHEELVIEW_TESTS=ON -DWHEELVIEW_BENCH=OFF >/dev/null
-cmake --build "$build/host" --target layoutc embed_icon -j2
+host="${HOST_BUILD_DIR:-$build/host}"
+echo "build-windows: the build-time tools, for this machine ($host)"
+[[ -e "$host/CMakeCache.txt" ]] || cmake -S "$root" -B "$host" -G Ninja -DWHEELVIEW_TESTS=ON -DWHEELVIEW_BENCH=OFF >/dev/null
+cmake --build "$host" --target layoutc embed_icon -j2
 
 echo "build-windows: the program, for Windows"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-  -DWHEELVIEW_HOST_TOOLS_DIR="$build/host" -DWHEELVIEW_BENCH=OFF \
+  -DWHEELVIEW_HOST_TOOLS_DIR="$host" -DWHEELVIEW_BENCH=OFF \
   -DJPEG_INCLUDE_DIR="$jpeg/include" -DJPEG_LIBRARY="$jpeg/lib/libjpeg.a" "$@" >/dev/null
 cmake --build "$build" -j2
 echo "build-windows: $build/app/wheelview.exe"

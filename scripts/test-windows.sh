@@ -2,15 +2,17 @@
 # The Windows stage: cross-builds the program and its tests (scripts/build-windows.sh), then,
 # under Wine with a fresh prefix inside the build folder, runs the unit tests, and the program
 # itself in a private Xvfb with openbox; then reads the executable with a PE reader.
+# BUILD_DIR and HOST_BUILD_DIR as for scripts/build-windows.sh.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build-windows}"
 started=$SECONDS
 BUILD_DIR="$build" "$root/scripts/build-windows.sh"
-cmake --build "$build/host" --target decode_picture -j2  # the reference decode for the screenshot check
+host="${HOST_BUILD_DIR:-$build/host}"
+cmake --build "$host" --target decode_picture -j2  # the reference decode for the screenshot check
 
 export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all
-echo "== Wine: a fresh prefix"
+echo "== Wine: a fresh prefix ($((SECONDS - started)) s so far)"
 rm -rf "$WINEPREFIX"
 # No Mono or Gecko: nothing here needs them, and there is nothing to download them from.
 WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY="" wineboot -i >/dev/null 2>&1
@@ -26,8 +28,8 @@ DISPLAY=":$(cat "$displayfile")" wine "$build/tests/unit/unit_tests.exe" --gtest
 wineserver -k || true  # the next step starts its own, on its own display
 kill "$xvfb"
 
-echo "== Wine: the program in Xvfb"
-(cd "$root/tests/windows" && WHEELVIEW_WINDOWS_BUILD="$build" WHEELVIEW_E2E_HELPERS="$build/host/tests/e2e" \
+echo "== Wine: the program in Xvfb ($((SECONDS - started)) s so far)"
+(cd "$root/tests/windows" && WHEELVIEW_WINDOWS_BUILD="$build" WHEELVIEW_E2E_HELPERS="$host/tests/e2e" \
   WHEELVIEW_SOURCE_DIR="$root" PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 -m unittest -v test_windows)
 
 echo "== the executable, read with a PE reader"

@@ -18,7 +18,7 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 "$build-sanitize/te
 (cd "$build-sanitize" && ctest -L e2e --output-on-failure --timeout 300)
 
 echo "== the Windows program: cross-built, and tested under Wine"
-BUILD_DIR="$build-windows" "$root/scripts/test-windows.sh"
+BUILD_DIR="$build-windows" HOST_BUILD_DIR="$build" "$root/scripts/test-windows.sh"
 
 echo "== benchmark, once"
 "$root/bench/run.sh" "$build" --benchmark_repetitions=1
