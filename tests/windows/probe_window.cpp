@@ -24,10 +24,12 @@ std::string Utf8(const std::wstring& wide) {
   return text;
 }
 
+// The text as the window manager holds it, without sending the window a message (which would
+// wait for a program that is still starting).
 std::wstring WindowText(HWND window) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-  return text;
+  wchar_t text[512] = {};
+  const int length = InternalGetWindowText(window, text, 512);
+  return std::wstring(text, static_cast<std::size_t>(length));
 }
 
 void Line(const char* key, const std::string& value) { std::printf("%s %s\n", key, value.c_str()); }

@@ -13,6 +13,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
 import xharness  # noqa: E402
 from xharness import DEADLINE, client_size_at, wait_until  # noqa: E402
 
+# Starting a Wine program takes a few seconds more than a native one, many more on a loaded machine.
+WINE_DEADLINE = 4 * DEADLINE
+
 UP = "上滚轮".encode()
 DOWN = "下滚轮".encode()
 
@@ -27,8 +30,13 @@ class WineSession(xharness.XSession):
     def env(self, **extra):
         return super().env(WINEPREFIX=os.environ["WINEPREFIX"], WINEDEBUG="-all", **extra)
 
-    def wine(self, *args, check=True):
-        return self.run(["wine", *args], check=check)
+    def wine(self, *args):
+        """Runs a Windows program to its end; fails the test when it fails."""
+        result = subprocess.run(["wine", *args], env=self.env(), stdin=subprocess.DEVNULL, capture_output=True,
+                                timeout=WINE_DEADLINE, check=False)
+        if result.returncode != 0:
+            raise AssertionError(f"wine {args} failed with {result.returncode}: {result.stderr.decode(errors='replace')}")
+        return result.stdout.decode("utf-8", errors="replace")
 
     def set_log_pixels(self, dpi):
         self.wine("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
@@ -36,8 +44,12 @@ class WineSession(xharness.XSession):
 
     def probe(self, kind):
         """probe_window's "key value" lines as a dict, or None while there is no such window."""
-        result = subprocess.run(["wine", build_path("tests", "windows", "probe_window.exe"), kind], env=self.env(),
-                                stdin=subprocess.DEVNULL, capture_output=True, timeout=DEADLINE, check=False)
+        try:
+            result = subprocess.run(["wine", build_path("tests", "windows", "probe_window.exe"), kind], env=self.env(),
+                                    stdin=subprocess.DEVNULL, capture_output=True, timeout=DEADLINE, check=False)
+        except subprocess.TimeoutExpired:
+            # Seen once per Wine session, while its desktop starts beside the first program: ask again.
+            return None
         if result.returncode != 0:
             return None
         lines = result.stdout.decode("utf-8").splitlines()
@@ -69,8 +81,11 @@ class WindowsProgramTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.session = WineSession(window_manager=True)
-        # A wineserver of this session's own, so that Wine's desktop process uses this display.
+        # A wineserver of this session's own, so that Wine's desktop process uses this display;
+        # started here, so that the first test does not wait for it.
         subprocess.run(["wineserver", "-k"], env=cls.session.env(), capture_output=True, check=False)
+        subprocess.run(["wineserver", "-w"], env=cls.session.env(), capture_output=True, timeout=WINE_DEADLINE, check=False)
+        cls.session.wine("reg", "query", r"HKCU\Control Panel\Desktop")
 
     @classmethod
     def tearDownClass(cls):
@@ -83,16 +98,17 @@ class WindowsProgramTest(unittest.TestCase):
         if show:
             program = [build_path("tests", "windows", "launch_with_show.exe"), show] + program
         launched = self.session.launch(["wine"] + program)
+        self.addCleanup(self.session._end, launched.process)  # a failed test leaves no program behind
         return WineProgram(self.session, launched.process, launched.started)
 
     def form(self, check=lambda form: True):
         """The main window as Windows reports it, once shown (and check(form) holds)."""
         return wait_until(lambda: (form := self.session.probe("form")) and form["visible"] == "1" and check(form) and form,
-                          "the main window shown")
+                          "the main window shown", WINE_DEADLINE)
 
     def close(self, program):
-        self.session.run(["wine", build_path("tests", "windows", "probe_window.exe"), "close"])
-        self.assertEqual(program.wait_exit(), 0)
+        self.session.wine(build_path("tests", "windows", "probe_window.exe"), "close")
+        self.assertEqual(program.wait_exit(WINE_DEADLINE), 0)
 
     def assert_centred(self, form):
         left, top, right, bottom = numbers(form["window"])
@@ -138,7 +154,7 @@ class WindowsProgramTest(unittest.TestCase):
 
         for button in (6, 7):  # the horizontal wheel changes nothing
             turn(button)
-        self.session.run(["wine", build_path("tests", "windows", "probe_window.exe"), "sync"])
+        self.session.wine(build_path("tests", "windows", "probe_window.exe"), "sync")
         self.assertEqual(program.title(), b"Form1")
         for button, title in ((4, UP), (5, DOWN), (4, UP)):
             turn(button)
@@ -165,24 +181,24 @@ class WindowsProgramTest(unittest.TestCase):
         self.form()
         window = program.wait_viewable() and program.window()
         self.session.run(["xdotool", "windowactivate", "--sync", str(window), "key", "alt+F4"])
-        self.assertEqual(program.wait_exit(), 0)
+        self.assertEqual(program.wait_exit(WINE_DEADLINE), 0)
 
     def test_log_off_ends_with_0(self):
         program = self.launch()
         self.form()
         self.session.wine("wineboot", "--end-session")
-        self.assertEqual(program.wait_exit(), 0)
+        self.assertEqual(program.wait_exit(WINE_DEADLINE), 0)
 
     def test_start_up_error_shows_a_box_and_ends_with_1(self):
         program = self.launch(build_path("tests", "windows", "faulty_wheelview.exe"), "unknown-class")
-        box = wait_until(lambda: self.session.probe("messagebox"), "the error box")
+        box = wait_until(lambda: self.session.probe("messagebox"), "the error box", WINE_DEADLINE)
         self.assertEqual(box["title"], "WheelView")
         self.assertTrue(box["text"].startswith("EReadError: "), box)
         self.assertIn("TPicturePanel", box["text"])
         self.assertEqual(box["owned"], "0", "no main window to own it")
         ids = self.session.run(["xdotool", "search", "--name", "^WheelView$"]).split()
         self.session.run(["xdotool", "windowactivate", "--sync", ids[0], "key", "Return"])
-        self.assertEqual(program.wait_exit(), 1)
+        self.assertEqual(program.wait_exit(WINE_DEADLINE), 1)
 
 
 if __name__ == "__main__":
