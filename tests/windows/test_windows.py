@@ -117,6 +117,7 @@ class WindowsProgramTest(unittest.TestCase):
         self.assertEqual(top - work_top, (work_bottom - work_top - (bottom - top)) // 2, form)
 
     def test_window_at_96_and_120_dpi(self):
+        self.addCleanup(self.session.set_log_pixels, 96)
         for dpi in (96, 120):
             with self.subTest(dpi=dpi):
                 self.session.set_log_pixels(dpi)
@@ -128,7 +129,6 @@ class WindowsProgramTest(unittest.TestCase):
                 geometry = wait_until(lambda: (g := program.geometry()).viewable and g, "the mapped window")
                 self.assertEqual((geometry.width, geometry.height), (width, height))  # what X shows
                 self.close(program)
-        self.session.set_log_pixels(96)
 
     def test_one_window_on_the_taskbar_and_the_picture_fills_it(self):
         program = self.launch()
