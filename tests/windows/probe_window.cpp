@@ -63,6 +63,8 @@ HWND VisibleMessageBox() {
 int ProbeForm() {
   HWND window = FindWindowW(L"TForm", nullptr);
   if (!window) return 1;
+  // Read first: a window shown is a window whose construction is over, so what follows is final.
+  const bool visible = IsWindowVisible(window);
   RECT outer{}, client{};
   GetWindowRect(window, &outer);
   GetClientRect(window, &client);
@@ -73,7 +75,7 @@ int ProbeForm() {
   Line("window", outer);
   std::printf("client %ld %ld\n", client.right - client.left, client.bottom - client.top);
   Line("workarea", monitor.rcWork);
-  Line("visible", IsWindowVisible(window) ? 1L : 0L);
+  Line("visible", visible ? 1L : 0L);
   Line("zoomed", IsZoomed(window) ? 1L : 0L);
   Line("iconic", IsIconic(window) ? 1L : 0L);
   Line("foreground", GetForegroundWindow() == window ? 1L : 0L);
