@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs, on Debian 12 as root, what building, running and testing WheelView need and the
-# machine lacks. Installs nothing when everything is there.
+# machine lacks. Installs nothing when everything is there. With --windows it also installs what
+# the Windows build and its tests under Wine need.
 set -euo pipefail
 
 packages=(
@@ -25,6 +26,30 @@ packages=(
   libwayland-dev wayland-protocols libdecor-0-dev libdecor-0-plugin-1-cairo sway weston grim
 )
 
+update_done=""
+
+# The Windows program (scripts/build-windows.sh, scripts/test-windows.sh): the mingw-w64 cross
+# compilers, nasm for libjpeg-turbo's SIMD code, dpkg-dev to unpack Debian's source package of
+# libjpeg-turbo, googletest's sources, Wine to run the results, and a PE reader for the checks.
+# `apt-get source` needs deb-src entries: one for each configured suite is added, once.
+if [[ "${1:-}" == --windows ]]; then
+  packages+=(
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
+    nasm dpkg-dev googletest wine wine64 python3-pefile
+  )
+  if ! grep -Eqs '^(Types:.*\bdeb-src\b|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/*; then
+    echo "install-deps: adding deb-src entries for the configured suites"
+    entries="$(for list in /etc/apt/sources.list.d/*.sources; do
+      [[ -e "$list" ]] && sed 's/^Types: deb$/Types: deb-src/' "$list" && echo
+    done)"
+    lines="$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null | sed -n 's/^deb /deb-src /p' || true)"
+    [[ -z "$entries" ]] || echo "$entries" >/etc/apt/sources.list.d/wheelview-deb-src.sources
+    [[ -z "$lines" ]] || echo "$lines" >/etc/apt/sources.list.d/wheelview-deb-src.list
+    apt-get update -qq
+    update_done=1
+  fi
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
@@ -32,6 +57,6 @@ done
 if ((${#missing[@]})); then
   echo "install-deps: installing ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
+  [[ -n "$update_done" ]] || apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi

@@ -3,7 +3,8 @@
 # end-to-end tests in Xvfb and the install check; then the unit and end-to-end tests again on a
 # build with AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets (every corpus
 # replayed, then FUZZ_SECONDS, default 15, of fuzzing each), the Wayland stage in a headless
-# compositor, and the benchmarks once, briefly.
+# compositor, the Windows program cross-built and tested under Wine, and the benchmarks once,
+# briefly.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
@@ -22,6 +23,9 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 "$build-sanitize/te
 
 echo "== the native Wayland window in a headless compositor"
 "$root/scripts/test-wayland.sh" "$build"
+
+echo "== the Windows program: cross-built, and tested under Wine"
+BUILD_DIR="$build-windows" HOST_BUILD_DIR="$build" "$root/scripts/test-windows.sh"
 
 echo "== benchmark, once"
 "$root/bench/run.sh" "$build" --benchmark_repetitions=1

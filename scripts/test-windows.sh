@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The Windows stage: cross-builds the program and its tests (scripts/build-windows.sh), then,
+# under Wine with a fresh prefix inside the build folder, runs the unit tests, and the program
+# itself in a private Xvfb with openbox; then reads the executable with a PE reader.
+# BUILD_DIR and HOST_BUILD_DIR as for scripts/build-windows.sh.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${BUILD_DIR:-$root/build-windows}"
+started=$SECONDS
+BUILD_DIR="$build" "$root/scripts/build-windows.sh"
+host="${HOST_BUILD_DIR:-$build/host}"
+cmake --build "$host" --target decode_picture -j2  # the reference decode for the screenshot check
+
+export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all
+echo "== Wine: a fresh prefix ($((SECONDS - started)) s so far)"
+rm -rf "$WINEPREFIX"
+# No Mono or Gecko: nothing here needs them, and there is nothing to download them from.
+WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY="" wineboot -i >/dev/null 2>&1
+wineserver -w
+
+echo "== Wine: unit tests (in a private Xvfb: some use real windows)"
+displayfile="$(mktemp)"
+Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1920x1080x24 3>"$displayfile" 2>/dev/null &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null || true; rm -f "$displayfile"; wineserver -k 2>/dev/null || true' EXIT
+for _ in $(seq 100); do [[ -s "$displayfile" ]] && break; sleep 0.05; done
+DISPLAY=":$(cat "$displayfile")" wine "$build/tests/unit/unit_tests.exe" --gtest_brief=1
+wineserver -k || true  # the next step starts its own, on its own display
+kill "$xvfb"
+
+echo "== Wine: the program in Xvfb ($((SECONDS - started)) s so far)"
+(cd "$root/tests/windows" && WHEELVIEW_WINDOWS_BUILD="$build" WHEELVIEW_E2E_HELPERS="$host/tests/e2e" \
+  WHEELVIEW_SOURCE_DIR="$root" PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 -m unittest -v test_windows)
+
+echo "== the executable, read with a PE reader"
+PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 "$root/tests/windows/check_executable.py" "$build/app/wheelview.exe" "$root"
+echo "== Windows stage: $((SECONDS - started)) s"

@@ -1,0 +1,110 @@
+// The Windows backend's window with the program's real main window on it, under Wine: a
+// WM_DPICHANGED with a suggested rectangle, as Windows sends when the window moves to a monitor
+// of another scale (Wine itself never sends one), at normal and at maximised state, and back.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "app/Unit1.h"
+#include "ui/forms/Application.h"
+#include "ui/platform/win32/WindowsApi.h"
+#include "ui/platform/win32/Dpi.h"
+#include "ui/platform/win32/Win32Window.h"
+
+namespace {
+
+using ui::platform::win32::FrameForDpi;
+using ui::platform::win32::Win32Window;
+
+class Win32MainWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::Application = &app_;
+    app_.Initialize();
+    app_.SetMainFormOnTaskBar(true);
+    app_.CreateForm(Form1);
+    hwnd_ = static_cast<Win32Window&>(Form1->PlatformWindow()).Handle();
+    ASSERT_EQ(Form1->CurrentDpi(), 96) << "the prefix is at 96 DPI";
+    Form1->Show();
+  }
+  void TearDown() override {
+    Form1 = nullptr;
+    ui::Application = nullptr;
+  }
+
+  // The outer rectangle of a client area of this size at the DPI, its corner at (left, top).
+  static RECT OuterRect(int left, int top, int clientWidth, int clientHeight, int dpi) {
+    const auto frame = FrameForDpi(Win32Window::kStyle, Win32Window::kExStyle, dpi);
+    return {left, top, left + frame.Left + clientWidth + frame.Right, top + frame.Top + clientHeight + frame.Bottom};
+  }
+
+  void ChangeDpi(int dpi, RECT suggested) {
+    SendMessageW(hwnd_, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+  }
+
+  // The form and img1 follow the client area Windows gives the window.
+  void ExpectFormFollowsClient(int fontHeight) {
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    EXPECT_EQ(Form1->ClientWidth(), client.right);
+    EXPECT_EQ(Form1->ClientHeight(), client.bottom);
+    EXPECT_EQ(Form1->img1->BoundsRect(), (ui::TRect{0, 0, client.right, client.bottom})) << "img1 covers the client area";
+    EXPECT_EQ(Form1->Font().Height, fontHeight);
+  }
+
+  std::array<LONG, 2> ClientSize() {
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    return {client.right, client.bottom};
+  }
+
+  ui::TApplication app_{ui::platform::OpenNativeWindowSystem};
+  HWND hwnd_ = nullptr;
+};
+
+TEST_F(Win32MainWindow, TakesTheSuggestedRectangleAndScalesBack) {
+  const RECT at120 = OuterRect(1300, 90, 1185, 734, 120);
+  ChangeDpi(120, at120);
+  RECT window{};
+  GetWindowRect(hwnd_, &window);
+  EXPECT_EQ((std::array{window.left, window.top, window.right, window.bottom}),
+            (std::array{at120.left, at120.top, at120.right, at120.bottom}));
+  EXPECT_EQ(Form1->CurrentDpi(), 120);
+  // The client area is what Windows leaves inside that rectangle (Wine draws every frame at one
+  // DPI, so its height differs from Windows' by the caption's growth).
+  ExpectFormFollowsClient(-14);
+
+  ChangeDpi(96, OuterRect(200, 100, 948, 587, 96));
+  EXPECT_EQ(Form1->CurrentDpi(), 96);
+  EXPECT_EQ(ClientSize(), (std::array<LONG, 2>{948, 587}));
+  ExpectFormFollowsClient(-11);
+}
+
+TEST_F(Win32MainWindow, AMaximisedWindowHasItsRestoredSizeScaled) {
+  ShowWindow(hwnd_, SW_MAXIMIZE);
+  ASSERT_TRUE(IsZoomed(hwnd_));
+  RECT maximised{};
+  GetWindowRect(hwnd_, &maximised);
+  const auto restoredClient = [this](int dpi) {
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    GetWindowPlacement(hwnd_, &placement);
+    const auto frame = FrameForDpi(Win32Window::kStyle, Win32Window::kExStyle, dpi);
+    const RECT& r = placement.rcNormalPosition;
+    return std::array{r.right - r.left - frame.Left - frame.Right, r.bottom - r.top - frame.Top - frame.Bottom};
+  };
+  EXPECT_EQ(restoredClient(96), (std::array{948L, 587L}));
+
+  ChangeDpi(120, maximised);
+  EXPECT_TRUE(IsZoomed(hwnd_));
+  EXPECT_EQ(restoredClient(120), (std::array{1185L, 734L}));
+  ExpectFormFollowsClient(-14);
+
+  ChangeDpi(96, maximised);
+  EXPECT_EQ(restoredClient(96), (std::array{948L, 587L}));
+  ShowWindow(hwnd_, SW_RESTORE);
+  EXPECT_EQ(ClientSize(), (std::array<LONG, 2>{948, 587}));
+  ExpectFormFollowsClient(-11);
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+"""The Windows program under Wine, in a private Xvfb with openbox: its window, DPI, show commands,
+wheel, picture, ending and error box, read back by X tools (xwininfo, xdotool, xprop, xwd) and by
+probe_window.exe, which asks Win32 itself. scripts/test-windows.sh sets the environment:
+WHEELVIEW_WINDOWS_BUILD (the cross build), WINEPREFIX (a fresh prefix) and WHEELVIEW_E2E_HELPERS
+(decode_picture, built for this machine)."""
+
+import os
+import subprocess
+import sys
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
+import xharness  # noqa: E402
+from xharness import DEADLINE, client_size_at, wait_until  # noqa: E402
+
+# Starting a Wine program takes a few seconds more than a native one, many more on a loaded machine.
+WINE_DEADLINE = 4 * DEADLINE
+
+UP = "上滚轮".encode()
+DOWN = "下滚轮".encode()
+
+
+def build_path(*parts):
+    return os.path.join(os.environ["WHEELVIEW_WINDOWS_BUILD"], *parts)
+
+
+class WineSession(xharness.XSession):
+    """An X session whose programs run under Wine, in the prefix the environment names."""
+
+    def env(self, **extra):
+        return super().env(WINEPREFIX=os.environ["WINEPREFIX"], WINEDEBUG="-all", **extra)
+
+    def wine(self, *args):
+        """Runs a Windows program to its end; fails the test when it fails."""
+        result = subprocess.run(["wine", *args], env=self.env(), stdin=subprocess.DEVNULL, capture_output=True,
+                                timeout=WINE_DEADLINE, check=False)
+        if result.returncode != 0:
+            raise AssertionError(f"wine {args} failed with {result.returncode}: {result.stderr.decode(errors='replace')}")
+        return result.stdout.decode("utf-8", errors="replace")
+
+    def set_log_pixels(self, dpi):
+        self.wine("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
+                  "/d", str(dpi), "/f")
+
+    def probe(self, kind):
+        """probe_window's "key value" lines as a dict, or None while there is no such window."""
+        try:
+            result = subprocess.run(["wine", build_path("tests", "windows", "probe_window.exe"), kind], env=self.env(),
+                                    stdin=subprocess.DEVNULL, capture_output=True, timeout=DEADLINE, check=False)
+        except subprocess.TimeoutExpired:
+            # Seen once per Wine session, while its desktop starts beside the first program: ask again.
+            return None
+        if result.returncode != 0:
+            return None
+        lines = result.stdout.decode("utf-8").splitlines()
+        return dict(line.split(" ", 1) for line in lines if " " in line)
+
+
+class WineProgram(xharness.Program):
+    """A program under Wine. Wine gives it more X windows than its own (an input-method window,
+    never mapped); its main window is the one of its class that the window manager manages."""
+
+    def _find_window(self):
+        if self.process.poll() is not None:
+            raise AssertionError(f"wine exited with {self.process.returncode} before the window showed: "
+                                 f"{self.process.stderr.read().decode(errors='replace')}")
+        ids = self.session.run(["xdotool", "search", "--class", "wheelview.exe"], check=False).split()
+        for window in map(int, ids):
+            if "window state:" in self.session.run(["xprop", "-id", str(window), "WM_STATE"], check=False):
+                return window
+        return None
+
+
+def numbers(text):
+    return [int(n) for n in text.split()]
+
+
+class WindowsProgramTest(unittest.TestCase):
+    session = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.session = WineSession(window_manager=True)
+        # A wineserver of this session's own, so that Wine's desktop process uses this display;
+        # started here, so that the first test does not wait for it.
+        subprocess.run(["wineserver", "-k"], env=cls.session.env(), capture_output=True, check=False)
+        subprocess.run(["wineserver", "-w"], env=cls.session.env(), capture_output=True, timeout=WINE_DEADLINE, check=False)
+        cls.session.wine("reg", "query", r"HKCU\Control Panel\Desktop")
+
+    @classmethod
+    def tearDownClass(cls):
+        subprocess.run(["wineserver", "-k"], env=cls.session.env(), capture_output=True, check=False)
+        cls.session.close()
+
+    def launch(self, *args, show=None):
+        """wheelview.exe (or another program of the build), directly or through launch_with_show."""
+        program = list(args) or [build_path("app", "wheelview.exe")]
+        if show:
+            program = [build_path("tests", "windows", "launch_with_show.exe"), show] + program
+        launched = self.session.launch(["wine"] + program)
+        self.addCleanup(self.session._end, launched.process)  # a failed test leaves no program behind
+        return WineProgram(self.session, launched.process, launched.started)
+
+    def form(self, check=lambda form: True):
+        """The main window as Windows reports it, once shown (and check(form) holds)."""
+        return wait_until(lambda: (form := self.session.probe("form")) and form["visible"] == "1" and check(form) and form,
+                          "the main window shown", WINE_DEADLINE)
+
+    def close(self, program):
+        self.session.wine(build_path("tests", "windows", "probe_window.exe"), "close")
+        self.assertEqual(program.wait_exit(WINE_DEADLINE), 0)
+
+    def assert_centred(self, form):
+        left, top, right, bottom = numbers(form["window"])
+        work_left, work_top, work_right, work_bottom = numbers(form["workarea"])
+        self.assertEqual(left - work_left, (work_right - work_left - (right - left)) // 2, form)
+        self.assertEqual(top - work_top, (work_bottom - work_top - (bottom - top)) // 2, form)
+
+    def test_window_at_96_and_120_dpi(self):
+        self.addCleanup(self.session.set_log_pixels, 96)
+        for dpi in (96, 120):
+            with self.subTest(dpi=dpi):
+                self.session.set_log_pixels(dpi)
+                program = self.launch()
+                form = self.form(lambda f: f["title"] == "Form1")
+                width, height = client_size_at(dpi)
+                self.assertEqual(numbers(form["client"]), [width, height])
+                self.assert_centred(form)
+                geometry = wait_until(lambda: (g := program.geometry()).viewable and g, "the mapped window")
+                self.assertEqual((geometry.width, geometry.height), (width, height))  # what X shows
+                self.close(program)
+
+    def test_one_window_on_the_taskbar_and_the_picture_fills_it(self):
+        program = self.launch()
+        form = self.form()
+        self.assertEqual((form["owned"], form["toolwindow"], form["iconic"], form["zoomed"]), ("0", "0", "0", "0"))
+        ids = self.session.run(["xdotool", "search", "--onlyvisible", "--class", "wheelview.exe"]).split()
+        self.assertEqual(ids, [str(program.window())], "one visible window")
+        self.assertNotIn("SKIP_TASKBAR", program.xprop("_NET_WM_STATE"))
+        colours = xharness.picture_colours()
+        image = wait_until(lambda: (shot := program.screenshot()) and bytes(shot.pixel(0, 0)) in colours and shot,
+                           "the first paint")
+        stray = {image.rgb[i:i + 3] for i in range(0, len(image.rgb), 3)} - colours
+        self.assertEqual(stray, set(), "client pixels that are no colour of the decoded picture")
+        self.close(program)
+
+    def test_wheel_sets_the_title(self):
+        program = self.launch()
+        self.form()
+        window = program.wait_viewable() and program.window()
+
+        def turn(button):
+            self.session.run(["xdotool", "mousemove", "--window", str(window), "300", "200", "click", str(button)])
+
+        for button in (6, 7):  # the horizontal wheel changes nothing
+            turn(button)
+        self.session.wine(build_path("tests", "windows", "probe_window.exe"), "sync")
+        self.assertEqual(program.title(), b"Form1")
+        for button, title in ((4, UP), (5, DOWN), (4, UP)):
+            turn(button)
+            wait_until(lambda: program.title() == title, f"the title {title.decode()} after button {button}")
+        self.close(program)
+
+    def test_launchers_show_command(self):
+        cases = (("SW_SHOWMAXIMIZED", {"zoomed": "1", "iconic": "0"}, "_NET_WM_STATE_MAXIMIZED_HORZ"),
+                 ("SW_SHOWMINNOACTIVE", {"zoomed": "0", "iconic": "1", "foreground": "0"}, "_NET_WM_STATE_HIDDEN"),
+                 ("SW_SHOWMINIMIZED", {"zoomed": "0", "iconic": "0"}, None))  # any other: normal
+        for show, state, x_state in cases:
+            with self.subTest(show=show):
+                program = self.launch(show=show)
+                form = self.form(lambda f: all(f[key] == value for key, value in state.items()))
+                self.assertEqual((form["owned"], form["toolwindow"]), ("0", "0"), "its own taskbar button")
+                if x_state:
+                    wait_until(lambda: x_state in program.xprop("_NET_WM_STATE"), x_state)
+                else:
+                    self.assert_centred(form)
+                self.close(program)
+
+    def test_close_request_ends_with_0(self):
+        program = self.launch()
+        self.form()
+        window = program.wait_viewable() and program.window()
+        self.session.run(["xdotool", "windowactivate", "--sync", str(window), "key", "alt+F4"])
+        self.assertEqual(program.wait_exit(WINE_DEADLINE), 0)
+
+    def test_log_off_ends_with_0(self):
+        program = self.launch()
+        self.form()
+        self.session.wine("wineboot", "--end-session")
+        self.assertEqual(program.wait_exit(WINE_DEADLINE), 0)
+
+    def test_start_up_error_shows_a_box_and_ends_with_1(self):
+        program = self.launch(build_path("tests", "windows", "faulty_wheelview.exe"), "unknown-class")
+        box = wait_until(lambda: self.session.probe("messagebox"), "the error box", WINE_DEADLINE)
+        self.assertEqual(box["title"], "WheelView")
+        self.assertTrue(box["text"].startswith("EReadError: "), box)
+        self.assertIn("TPicturePanel", box["text"])
+        self.assertEqual(box["owned"], "0", "no main window to own it")
+        ids = self.session.run(["xdotool", "search", "--name", "^WheelView$"]).split()
+        self.session.run(["xdotool", "windowactivate", "--sync", ids[0], "key", "Return"])
+        self.assertEqual(program.wait_exit(WINE_DEADLINE), 1)
+
+
+if __name__ == "__main__":
+    unittest.main()
