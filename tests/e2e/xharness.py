@@ -200,7 +200,67 @@ def read_ppm(data):
     return Image(width, height, rgb)
 
 
-class XSession:
+class Session:
+    """What every test session shares: the processes it starts, each in a process group of its
+    own and all ended on close (the last started first), a private folder removed on close, and
+    the tools run in the session's environment. A subclass gives env()."""
+
+    def __init__(self, folder_prefix):
+        self.processes = []
+        self.folder = tempfile.mkdtemp(prefix=folder_prefix)
+
+    def env(self, **extra):
+        raise NotImplementedError
+
+    def spawn(self, args, **popen):
+        if "env" not in popen:
+            popen["env"] = self.env()
+        popen.setdefault("stdin", subprocess.DEVNULL)
+        process = subprocess.Popen(args, start_new_session=True, **popen)
+        self.processes.append(process)
+        return process
+
+    @staticmethod
+    def _end(process):
+        if process.poll() is None:
+            try:
+                os.killpg(process.pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+            try:
+                process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                os.killpg(process.pid, signal.SIGKILL)
+                process.wait(timeout=5)
+
+    def close(self):
+        # The program and tools first, the server last.
+        for process in reversed(self.processes):
+            try:
+                self._end(process)
+            except (ProcessLookupError, PermissionError):
+                pass
+            for stream in (process.stdin, process.stdout, process.stderr):
+                if stream:
+                    stream.close()
+        self.processes = []
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def run(self, args, check=True, binary=False):
+        result = subprocess.run(args, env=self.env(), stdin=subprocess.DEVNULL, capture_output=True,
+                                timeout=DEADLINE, check=False)
+        if check and result.returncode != 0:
+            raise AssertionError(f"{args} failed with {result.returncode}: {result.stderr.decode(errors='replace')}")
+        return result.stdout if binary else result.stdout.decode("utf-8", errors="replace")
+
+
+class XSession(Session):
     """One Xvfb (and optionally openbox) with its own display number, HOME and resources."""
 
     def __init__(self, screen=(1920, 1080), window_manager=False, dpi=None, workarea=None, margins=None, depth=24,
@@ -212,8 +272,8 @@ class XSession:
         self.depth = depth
         self.xvfb_args = list(xvfb_args)
         self.tcp = tcp
-        self.processes = []
-        self.home = tempfile.mkdtemp(prefix="wheelview-e2e-")
+        super().__init__("wheelview-e2e-")
+        self.home = self.folder
         self.xvfb = None
         self.display = None
         try:
@@ -300,12 +360,6 @@ class XSession:
                    f"{name} to announce itself on the root window")
         wait_until(self.workarea, f"{name} to publish _NET_WORKAREA")
 
-    def spawn(self, args, **popen):
-        process = subprocess.Popen(args, env=popen.pop("env", self.env()), stdin=subprocess.DEVNULL,
-                                   start_new_session=True, **popen)
-        self.processes.append(process)
-        return process
-
     def launch(self, command=None, **popen):
         """Starts the program (or another command); returns a Program (window not waited for)."""
         started = time.monotonic()
@@ -315,46 +369,7 @@ class XSession:
     def kill_xvfb(self):
         self._end(self.xvfb)
 
-    @staticmethod
-    def _end(process):
-        if process.poll() is None:
-            try:
-                os.killpg(process.pid, signal.SIGTERM)
-            except ProcessLookupError:
-                pass
-            try:
-                process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                os.killpg(process.pid, signal.SIGKILL)
-                process.wait(timeout=5)
-
-    def close(self):
-        # The program and tools first, the server last.
-        for process in reversed(self.processes):
-            try:
-                self._end(process)
-            except (ProcessLookupError, PermissionError):
-                pass
-            for stream in (process.stdout, process.stderr):
-                if stream:
-                    stream.close()
-        self.processes = []
-        shutil.rmtree(self.home, ignore_errors=True)
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
-
     # -- tools --------------------------------------------------------------------------------
-
-    def run(self, args, check=True, binary=False):
-        result = subprocess.run(args, env=self.env(), stdin=subprocess.DEVNULL, capture_output=True,
-                                timeout=DEADLINE, check=False)
-        if check and result.returncode != 0:
-            raise AssertionError(f"{args} failed with {result.returncode}: {result.stderr.decode(errors='replace')}")
-        return result.stdout if binary else result.stdout.decode("utf-8", errors="replace")
 
     def xprop_root(self, *names):
         return self.run(["xprop", "-root", *names], check=False)

@@ -12,7 +12,6 @@ import json
 import os
 import pwd
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -42,13 +41,13 @@ def _unprivileged():
     return user.pw_uid, user.pw_gid
 
 
-class Session:
+class Session(xh.Session):
     """One headless compositor with its own runtime folder."""
 
     def __init__(self, compositor="sway", scale=1):
         self.compositor = compositor
-        self.processes = []
-        self.runtime = tempfile.mkdtemp(prefix="wheelview-wayland-")
+        super().__init__("wheelview-wayland-")
+        self.runtime = self.folder
         self.pointer = None
         try:
             if compositor == "sway":
@@ -87,7 +86,7 @@ class Session:
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SWAYSOCK")}
         env.update(XDG_RUNTIME_DIR=self.runtime, HOME=self.runtime, WLR_BACKENDS="headless",
                    WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman", WLR_HEADLESS_OUTPUTS="1")
-        self.server = self._spawn(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.server = self.spawn(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.ipc = xh.wait_until(lambda: self._alive() and glob.glob(os.path.join(self.runtime, "sway-ipc.*.sock")),
                                  "sway's IPC socket")[0]
         xh.wait_until(lambda: os.path.exists(os.path.join(self.runtime, SOCKET)), "sway's Wayland socket")
@@ -105,7 +104,7 @@ class Session:
         with open(config, "w") as out:
             out.write("[shell]\nanimation=none\nstartup-animation=none\nfocus-animation=none\n")
         # --debug offers the screenshooter protocol, which weston-screenshooter uses.
-        self.server = self._spawn(["weston", "--backend=headless-backend.so", "--use-pixman", f"--socket={self.socket}",
+        self.server = self.spawn(["weston", "--backend=headless-backend.so", "--use-pixman", f"--socket={self.socket}",
                                    f"--width={width}", f"--height={height}", "--idle-time=0", "--debug", f"--config={config}"],
                                   env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=self.runtime)
         xh.wait_until(lambda: self._alive() and os.path.exists(os.path.join(self.runtime, self.socket)),
@@ -116,47 +115,17 @@ class Session:
             raise AssertionError(f"{self.compositor} exited with {self.server.returncode}")
         return True
 
-    def _spawn(self, args, **popen):
-        process = subprocess.Popen(args, stdin=popen.pop("stdin", subprocess.DEVNULL), start_new_session=True, **popen)
-        self.processes.append(process)
-        return process
-
     def launch(self, command=None, stderr=subprocess.PIPE, **extra_env):
         """Starts the program; returns an xharness Program-like handle (window not waited for)."""
         started = time.monotonic()
-        process = self._spawn(command or [xh.program_path()], env=self.env(**extra_env), stdout=subprocess.DEVNULL,
-                              stderr=stderr)
+        process = self.spawn(command or [xh.program_path()], env=self.env(**extra_env), stdout=subprocess.DEVNULL,
+                             stderr=stderr)
         return Program(self, process, started)
 
     def kill_compositor(self):
-        xh.XSession._end(self.server)
-
-    def close(self):
-        for process in reversed(self.processes):
-            try:
-                xh.XSession._end(process)
-            except (ProcessLookupError, PermissionError):
-                pass
-            for stream in (process.stdin, process.stdout, process.stderr):
-                if stream:
-                    stream.close()
-        self.processes = []
-        shutil.rmtree(self.runtime, ignore_errors=True)
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
+        xh.Session._end(self.server)
 
     # -- tools --------------------------------------------------------------------------------
-
-    def run(self, args, check=True, binary=False):
-        result = subprocess.run(args, env=self.env(), stdin=subprocess.DEVNULL, capture_output=True,
-                                timeout=xh.DEADLINE, check=False)
-        if check and result.returncode != 0:
-            raise AssertionError(f"{args} failed with {result.returncode}: {result.stderr.decode(errors='replace')}")
-        return result.stdout if binary else result.stdout.decode("utf-8", errors="replace")
 
     def swaymsg(self, *args):
         return self.run(["swaymsg", *args])
@@ -176,7 +145,7 @@ class Session:
     def start_pointer(self):
         """Gives the seat a pointer (the virtual one); needed before any cursor command."""
         if self.pointer is None:
-            self.pointer = self._spawn([virtual_pointer_path()], env=self.env(), stdin=subprocess.PIPE,
+            self.pointer = self.spawn([virtual_pointer_path()], env=self.env(), stdin=subprocess.PIPE,
                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE)
             line = self.pointer.stdout.readline()
             if line.strip() != b"ready":
