@@ -90,12 +90,10 @@ void WaylandWindow::Show(ShowCommand command) {
   shown_ = true;
 }
 
-void WaylandWindow::Invalidate(const TRect& clientRect) { damage_ = damage_.Union(clientRect.Intersect(ClientRect())); }
+void WaylandWindow::Invalidate(const TRect& clientRect) { damage_.Add(clientRect.Intersect(ClientRect())); }
 
 DrawingContext& WaylandWindow::BeginPaint(TRect& updateRect) {
-  updateRect = pending_.Union(damage_).Intersect(ClientRect());
-  pending_ = {};
-  damage_ = {};
+  updateRect = damage_.Take(ClientRect());
   drawing_ = SurfaceDrawing(buffers_.Acquire(width_, height_, &updateRect));
   painting_ = updateRect;
   return drawing_;
@@ -124,16 +122,11 @@ void WaylandWindow::EndPaint() {
 }
 
 bool WaylandWindow::PaintIfDamaged() {
-  if (!configured_ || damage_.IsEmpty() || frameCallback_ != nullptr || !buffers_.Available()) return false;
-  pending_ = damage_;
-  damage_ = {};
-  // What the paint did not take is dropped, as a Windows paint validates its region.
-  struct DropPending {
-    TRect& pending;
-    ~DropPending() { pending = {}; }
-  } dropPending{pending_};
-  TMessage paint = {WM_PAINT, 0, 0, 0};
-  sink_.Dispatch(paint);
+  if (!configured_ || damage_.Empty() || frameCallback_ != nullptr || !buffers_.Available()) return false;
+  damage_.SendPaint([this] {
+    TMessage paint = {WM_PAINT, 0, 0, 0};
+    sink_.Dispatch(paint);
+  });
   return true;
 }
 

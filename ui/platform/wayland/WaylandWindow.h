@@ -10,6 +10,7 @@
 #include "ui/platform/Platform.h"
 #include "ui/platform/wayland/Buffers.h"
 #include "ui/platform/wayland/Connection.h"
+#include "ui/platform/surface/PaintDamage.h"
 #include "ui/platform/surface/SurfaceDrawing.h"
 #include "ui/platform/wayland/Toplevel.h"
 
@@ -82,8 +83,7 @@ class WaylandWindow final : public Window, public ToplevelEvents {
   WaylandWindow* parent_ = nullptr;
   bool configured_ = false;  // the first configure has come: frames may be committed
   wl_callback* frameCallback_ = nullptr;
-  TRect damage_;    // invalidated, not yet handed to a WM_PAINT
-  TRect pending_;   // handed to the WM_PAINT being dispatched, until BeginPaint takes it
+  PaintDamage damage_;
   TRect painting_;  // taken by BeginPaint, committed by EndPaint
   SurfaceDrawing drawing_;  // over the acquired buffer, from BeginPaint to EndPaint
 };

@@ -215,12 +215,10 @@ void X11Window::Show(ShowCommand command) {
   if (command == ShowCommand::MinimizedNoActivate) WritePendingIcon();
 }
 
-void X11Window::Invalidate(const TRect& clientRect) { damage_ = damage_.Union(clientRect.Intersect(ClientRect())); }
+void X11Window::Invalidate(const TRect& clientRect) { damage_.Add(clientRect.Intersect(ClientRect())); }
 
 DrawingContext& X11Window::BeginPaint(TRect& updateRect) {
-  updateRect = pending_.Union(damage_).Intersect(ClientRect());
-  pending_ = {};
-  damage_ = {};
+  updateRect = damage_.Take(ClientRect());
   painting_ = updateRect;
   drawing_ = SurfaceDrawing(buffer_.Lock(width_, height_));
   return drawing_;
@@ -235,23 +233,15 @@ void X11Window::EndPaint() {
 }
 
 bool X11Window::PaintIfDamaged() {
-  if (!mapped_ || damage_.IsEmpty()) return false;
-  pending_ = damage_;
-  damage_ = {};
-  // What the paint did not take is dropped, as a Windows paint validates its region: a handler
-  // that fails or skips BeginPaint must not bring an endless stream of WM_PAINT.
-  struct DropPending {
-    TRect& pending;
-    ~DropPending() { pending = {}; }
-  } dropPending{pending_};
-  Dispatch({WM_PAINT, 0, 0, 0});
+  if (!mapped_ || damage_.Empty()) return false;
+  damage_.SendPaint([this] { Dispatch({WM_PAINT, 0, 0, 0}); });
   return true;
 }
 
 void X11Window::HandleEvent(const XEvent& event) {
   switch (event.type) {
     case Expose:
-      damage_ = damage_.Union(Bounds(event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height));
+      damage_.Add(Bounds(event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height));
       break;
     case ConfigureNotify:
       OnConfigure(event.xconfigure);

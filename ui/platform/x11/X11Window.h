@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ui/platform/Platform.h"
+#include "ui/platform/surface/PaintDamage.h"
 #include "ui/platform/surface/SurfaceDrawing.h"
 #include "ui/platform/x11/BackBuffer.h"
 #include "ui/platform/x11/Connection.h"
@@ -73,8 +74,7 @@ class X11Window final : public Window {
   // The frame corner asked for before the first map while the frame was unknown: some window
   // managers (fluxbox) publish the frame only when they map the window.
   std::optional<TPoint> placedWithoutFrame_;
-  TRect damage_;    // exposed or invalidated, not yet handed to a WM_PAINT
-  TRect pending_;   // handed to the WM_PAINT being dispatched, until BeginPaint takes it
+  PaintDamage damage_;
   TRect painting_;  // taken by BeginPaint, put on the screen by EndPaint
   BackBuffer buffer_;
   SurfaceDrawing drawing_;  // over the back buffer, from BeginPaint to EndPaint
