@@ -125,8 +125,8 @@ void TForm::Close() {
 }
 
 void TForm::MouseWheelHandler(TMessage& Message) {
-  const int32_t delta = static_cast<int16_t>(HiWord(Message.WParam));
-  const TShiftState shift = KeysToShiftState(LoWord(Message.WParam));
+  const int32_t delta = WheelMessageDelta(Message);
+  const TShiftState shift = KeysToShiftState(MessageKeyFlags(Message));
   const TPoint mousePos = LParamToPoint(Message.LParam);
   bool handled = false;
   // Each handler is called through a copy of its binding: it may rebind or clear the event while
@@ -151,12 +151,12 @@ void TForm::WndProc(TMessage& Message) {
       Paint();
       break;
     case WM_SIZE:
-      SetBounds(0, 0, LoWord(Message.LParam), HiWord(Message.LParam));
+      SetBounds(0, 0, SizeMessageWidth(Message), SizeMessageHeight(Message));
       Realign();
       InvalidateRect(ClientRect());
       break;
     case WM_DPICHANGED:
-      ScaleForDpi(LoWord(Message.WParam), currentDpi_);
+      ScaleForDpi(DpiChangedMessageDpi(Message), currentDpi_);
       break;
     case WM_CLOSE:
       Close();

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "fractional-scale-v1.h"
-#include "ui/controls/Messages.h"
+#include "ui/classes/Messages.h"
 #include "viewporter.h"
 #include "xdg-decoration-unstable-v1.h"
 #include "xdg-shell.h"

@@ -124,7 +124,7 @@ void WaylandWindow::EndPaint() {
 bool WaylandWindow::PaintIfDamaged() {
   if (!configured_ || damage_.Empty() || frameCallback_ != nullptr || !buffers_.Available()) return false;
   damage_.SendPaint([this] {
-    TMessage paint = {WM_PAINT, 0, 0, 0};
+    TMessage paint = PaintMessage();
     sink_.Dispatch(paint);
   });
   return true;
@@ -133,10 +133,10 @@ bool WaylandWindow::PaintIfDamaged() {
 void WaylandWindow::Deliver(TMessage message) {
   // The state a message reports becomes ours as the sink learns of it, so that the size and DPI
   // it sees and the ones we paint at never disagree.
-  if (message.Msg == WM_DPICHANGED) dpi_ = LoWord(message.WParam);
+  if (message.Msg == WM_DPICHANGED) dpi_ = DpiChangedMessageDpi(message);
   if (message.Msg == WM_SIZE) {
-    width_ = LoWord(static_cast<uint32_t>(message.LParam));
-    height_ = HiWord(static_cast<uint32_t>(message.LParam));
+    width_ = SizeMessageWidth(message);
+    height_ = SizeMessageHeight(message);
     Invalidate(ClientRect());
   }
   sink_.Dispatch(message);
@@ -156,10 +156,10 @@ void WaylandWindow::OnConfigure(int logicalWidth, int logicalHeight) {
     Invalidate(ClientRect());
     return;
   }
-  Post({WM_SIZE, 0, static_cast<int32_t>(MakeLong(static_cast<uint16_t>(width), static_cast<uint16_t>(height))), 0});
+  Post(SizeMessage(width, height));
 }
 
-void WaylandWindow::OnClose() { Post({WM_CLOSE, 0, 0, 0}); }
+void WaylandWindow::OnClose() { Post(CloseMessage()); }
 
 int WaylandWindow::TargetDpi() const {
   if (scale120_ != 0) return DpiForScale120(scale120_);
@@ -174,7 +174,7 @@ void WaylandWindow::UpdateDpi() {
   const int dpi = TargetDpi();
   if (dpi == postedDpi_) return;
   postedDpi_ = dpi;
-  Post({WM_DPICHANGED, MakeLong(static_cast<uint16_t>(dpi), static_cast<uint16_t>(dpi)), 0, 0});
+  Post(DpiChangedMessage(dpi));
 }
 
 void WaylandWindow::OnEnterOutput(wl_output* output) {

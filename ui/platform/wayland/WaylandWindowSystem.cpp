@@ -97,7 +97,7 @@ bool WaylandWindowSystem::PaintDamaged() {
 }
 
 void WaylandWindowSystem::EndSession() {
-  for (wl_surface* surface : connection_->Surfaces()) connection_->Post(surface, {WM_ENDSESSION, 1, 0, 0});
+  for (wl_surface* surface : connection_->Surfaces()) connection_->Post(surface, EndSessionMessage());
   DeliverPosted();
 }
 

@@ -234,7 +234,7 @@ void X11Window::EndPaint() {
 
 bool X11Window::PaintIfDamaged() {
   if (!mapped_ || damage_.Empty()) return false;
-  damage_.SendPaint([this] { Dispatch({WM_PAINT, 0, 0, 0}); });
+  damage_.SendPaint([this] { Dispatch(PaintMessage()); });
   return true;
 }
 
@@ -261,7 +261,7 @@ void X11Window::HandleEvent(const XEvent& event) {
       Dispatch(MotionMessage(event.xmotion));
       break;
     case ClientMessage:
-      if (IsDeleteRequest(*connection_, event.xclient)) Dispatch({WM_CLOSE, 0, 0, 0});
+      if (IsDeleteRequest(*connection_, event.xclient)) Dispatch(CloseMessage());
       break;
     case PropertyNotify:
       if (event.xproperty.atom == connection_->atoms.NET_FRAME_EXTENTS) {
@@ -303,8 +303,7 @@ void X11Window::OnConfigure(const XConfigureEvent& event) {
   supersededSizes_.clear();  // a size of the window manager's choosing
   width_ = event.width;
   height_ = event.height;
-  const uint32_t packed = MakeLong(static_cast<uint16_t>(width_), static_cast<uint16_t>(height_));
-  Dispatch({WM_SIZE, 0, static_cast<int32_t>(packed), 0});
+  Dispatch(SizeMessage(width_, height_));
 }
 
 }  // namespace ui::platform::x11

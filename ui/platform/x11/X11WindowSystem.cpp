@@ -82,8 +82,7 @@ void X11WindowSystem::DispatchDpiChange() {
   const int dpi = ReadDpi(*connection_);
   if (dpi == dpi_) return;  // xrdb changed something else
   dpi_ = dpi;
-  const auto packed = MakeLong(static_cast<uint16_t>(dpi), static_cast<uint16_t>(dpi));
-  ForEachWindow([packed](X11Window& window) { window.Dispatch({WM_DPICHANGED, packed, 0, 0}); });
+  ForEachWindow([dpi](X11Window& window) { window.Dispatch(DpiChangedMessage(dpi)); });
 }
 
 bool X11WindowSystem::PaintDamaged() {
@@ -93,7 +92,7 @@ bool X11WindowSystem::PaintDamaged() {
 }
 
 void X11WindowSystem::EndSession() {
-  ForEachWindow([](X11Window& window) { window.Dispatch({WM_ENDSESSION, 1, 0, 0}); });
+  ForEachWindow([](X11Window& window) { window.Dispatch(EndSessionMessage()); });
 }
 
 template <typename Action>
