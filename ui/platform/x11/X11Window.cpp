@@ -233,7 +233,9 @@ void X11Window::EndPaint() {
 }
 
 bool X11Window::PaintIfDamaged() {
-  if (!mapped_ || damage_.Empty()) return false;
+  // As a Wayland window waits for its frame callback: the next paint writes the shared image, so
+  // it waits until the server has read the last one. The completion event brings it.
+  if (!mapped_ || damage_.Empty() || buffer_.PutInFlight()) return false;
   damage_.SendPaint([this] { Dispatch(PaintMessage()); });
   return true;
 }

@@ -44,7 +44,8 @@ class X11Window final : public Window {
   // One event for this window; the sink may throw.
   void HandleEvent(const XEvent& event);
   void OnPutCompleted() { buffer_.OnPutCompleted(); }
-  // Sends one WM_PAINT for all that was exposed or invalidated, if the window is on the screen.
+  // Sends one WM_PAINT for all that was exposed or invalidated, if the window is on the screen
+  // and the server has read the last put.
   bool PaintIfDamaged();
 
  private:
