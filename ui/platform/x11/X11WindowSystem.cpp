@@ -2,9 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/extensions/XShm.h>
-#include <poll.h>
-
-#include <cerrno>
+#include "ui/platform/posix/Poll.h"
 
 #include "ui/platform/x11/MessageBox.h"
 #include "ui/platform/x11/Monitors.h"
@@ -113,7 +111,7 @@ bool X11WindowSystem::WaitForInput() {
   if (XEventsQueued(display, QueuedAfterReading) > 0) return true;
   if (connection_->Lost()) return false;
   pollfd fds[2] = {{connection_->Fd(), POLLIN, 0}, {signals_.Fd(), POLLIN, 0}};
-  if (poll(fds, 2, -1) < 0) return true;  // EINTR: a signal, seen by the next turn
+  if (!posix::Poll(fds)) return true;  // a signal, seen by the next turn
   if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
     connection_->MarkLost();  // the server is gone: the session is over
     return false;
