@@ -118,12 +118,14 @@ FrameExtents X11Window::Frame() {
   if (frame_) return *frame_;
   frame_ = ReadFrameExtents(*connection_, handle_);
   if (frame_) return *frame_;
-  // Before the first show a window manager publishes them only when asked; ask once.
+  // Before the first show a window manager publishes them only when asked: ask once, and go on
+  // without waiting (fluxbox never answers; it publishes them when it maps the window). Until the
+  // answer the frame counts as none, and the window placed meanwhile is placed again when it comes.
   if (everMapped_ || frameRequested_ || !WindowManagerRunning(*connection_)) return {};
   frameRequested_ = true;
-  frame_ = RequestFrameExtents(*connection_, handle_);
-  frameUnanswered_ = !frame_;
-  return frame_.value_or(FrameExtents{});
+  frameAwaited_ = true;
+  SendFrameExtentsRequest(*connection_, handle_);
+  return {};
 }
 
 TRect X11Window::FrameBounds() {
@@ -145,7 +147,7 @@ void X11Window::MoveFrameTo(int left, int top) {
   requestedLeft_ = left;
   requestedTop_ = top;
   positioned_ = true;
-  if (!everMapped_ && frameUnanswered_) {
+  if (frameAwaited_) {
     placedWithoutFrame_ = TPoint{left, top};
   } else {
     placedWithoutFrame_.reset();
@@ -268,7 +270,8 @@ void X11Window::HandleEvent(const XEvent& event) {
     case PropertyNotify:
       if (event.xproperty.atom == connection_->atoms.NET_FRAME_EXTENTS) {
         frame_.reset();
-        if (placedWithoutFrame_ && everMapped_) PlaceForLateFrame();
+        frameAwaited_ = false;
+        if (placedWithoutFrame_) PlaceForLateFrame();
       }
       break;
     default:
@@ -276,9 +279,9 @@ void X11Window::HandleEvent(const XEvent& event) {
   }
 }
 
-// The window was centred on its work area as if it had no frame, because the window manager
-// told the frame only when it mapped the window. Centre the real frame the same way, once; a
-// window placed anywhere else keeps its place.
+// The window was centred on its work area as if it had no frame, because the window manager had
+// not told the frame yet (before the map, or, for some, only when it maps the window). Centre the
+// real frame the same way, once; a window placed anywhere else keeps its place.
 void X11Window::PlaceForLateFrame() {
   const TPoint asked = *placedWithoutFrame_;
   placedWithoutFrame_.reset();

@@ -70,10 +70,9 @@ class X11Window final : public Window {
   bool mapped_ = false;
   bool everMapped_ = false;
   bool frameRequested_ = false;
-  bool frameUnanswered_ = false;  // a window manager runs but did not tell the frame before the map
+  bool frameAwaited_ = false;  // the frame was asked for and not told yet
   std::optional<FrameExtents> frame_;
-  // The frame corner asked for before the first map while the frame was unknown: some window
-  // managers (fluxbox) publish the frame only when they map the window.
+  // The frame corner asked for while the frame was awaited: placed again when it is told.
   std::optional<TPoint> placedWithoutFrame_;
   PaintDamage damage_;
   TRect painting_;  // taken by BeginPaint, put on the screen by EndPaint
