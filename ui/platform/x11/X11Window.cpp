@@ -103,11 +103,8 @@ void X11Window::WriteIcon(const std::vector<IconImage>& images) {
 }
 
 void X11Window::SetClientSize(int width, int height) {
-  const int oldWidth = width_;
-  const int oldHeight = height_;
   width_ = std::max(width, 1);
   height_ = std::max(height, 1);
-  supersededSizes_.emplace_back(oldWidth, oldHeight);
   if (!Usable()) return;
   XResizeWindow(connection_->display, handle_, static_cast<unsigned>(width_), static_cast<unsigned>(height_));
   XFlush(connection_->display);
@@ -173,6 +170,9 @@ void X11Window::WritePositionHints() {
 }
 
 TPoint X11Window::ScreenToClient(TPoint screen) {
+  // A wheel message carries the screen position of the press being handled, which told the client
+  // position too: the form's conversion takes no round trip to the server.
+  if (eventPointer_ && eventPointer_->screen == screen) return eventPointer_->client;
   if (!Usable()) return screen;
   int x = 0, y = 0;
   ::Window child;
@@ -243,6 +243,7 @@ bool X11Window::PaintIfDamaged() {
 }
 
 void X11Window::HandleEvent(const XEvent& event) {
+  eventPointer_.reset();
   switch (event.type) {
     case Expose:
       damage_.Add(Bounds(event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height));
@@ -259,6 +260,7 @@ void X11Window::HandleEvent(const XEvent& event) {
       break;
     case ButtonPress:
     case ButtonRelease:
+      eventPointer_ = PointerAt{{event.xbutton.x_root, event.xbutton.y_root}, {event.xbutton.x, event.xbutton.y}};
       if (auto message = ButtonMessage(event.xbutton)) Dispatch(*message);
       break;
     case MotionNotify:
@@ -294,18 +296,13 @@ void X11Window::PlaceForLateFrame() {
               centred(area.Top, area.Height(), frame->Top + height_ + frame->Bottom));
 }
 
-// WM_SIZE tells of a size that ClientRect() did not give yet. The size that SetClientSize asked
-// for counts as known at once; until it is reported, reports of the sizes it replaced are stale
-// (the server reports each of several quick resizes, and openbox answers a move with the size
-// the window had, even when a resize is already on its way).
+// WM_SIZE tells of a size that ClientRect() did not give yet. The size SetClientSize asked for
+// counts as known at once, but every report of the server is the truth at its moment: a window
+// manager may refuse the size (a maximised or tiled window keeps its own) and answer with the
+// size the window had. A report that an asked-for size later overtakes costs one layout more;
+// the last report always leaves the form at the window's real size.
 void X11Window::OnConfigure(const XConfigureEvent& event) {
-  const std::pair<int, int> size = {event.width, event.height};
-  if (size == std::pair{width_, height_}) {
-    supersededSizes_.clear();
-    return;
-  }
-  if (std::find(supersededSizes_.begin(), supersededSizes_.end(), size) != supersededSizes_.end()) return;
-  supersededSizes_.clear();  // a size of the window manager's choosing
+  if (event.width == width_ && event.height == height_) return;
   width_ = event.width;
   height_ = event.height;
   Dispatch(SizeMessage(width_, height_));

@@ -61,7 +61,6 @@ class X11Window final : public Window {
   ::Window handle_ = None;
   int width_;  // the client size as we know it, including one asked for by SetClientSize
   int height_;
-  std::vector<std::pair<int, int>> supersededSizes_;  // replaced by SetClientSize, not yet reported
   int requestedLeft_ = 0;  // the frame's position until the window manager has placed it
   int requestedTop_ = 0;
   bool positioned_ = false;
@@ -74,6 +73,11 @@ class X11Window final : public Window {
   std::optional<FrameExtents> frame_;
   // The frame corner asked for while the frame was awaited: placed again when it is told.
   std::optional<TPoint> placedWithoutFrame_;
+  struct PointerAt {
+    TPoint screen;
+    TPoint client;
+  };
+  std::optional<PointerAt> eventPointer_;  // where the button event being handled is, both ways
   PaintDamage damage_;
   TRect painting_;  // taken by BeginPaint, put on the screen by EndPaint
   BackBuffer buffer_;
