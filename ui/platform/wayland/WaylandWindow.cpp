@@ -100,7 +100,7 @@ DrawingContext& WaylandWindow::BeginPaint(TRect& updateRect) {
 }
 
 void WaylandWindow::EndPaint() {
-  wl_buffer* buffer = buffers_.Present(painting_);
+  wl_buffer* buffer = buffers_.Present();
   if (buffer == nullptr || !Usable()) return;
   const int logicalWidth = ClientToLogical(width_, dpi_);
   const int logicalHeight = ClientToLogical(height_, dpi_);
