@@ -203,12 +203,12 @@ bool TForm::SetStoredProperty(const std::string& name, const TLayoutValue& value
   else if (name == "Font.Height") font_.Height = StoredInteger(value);
   else if (name == "Font.Name") font_.Name = StoredString(value);
   else if (name == "Font.Style") font_.Style = static_cast<uint8_t>(StoredSetBits(value, styleNames));
-  else if (name == "OldCreateOrder") oldCreateOrder_ = StoredBoolean(value);
+  else if (name == "OldCreateOrder") StoredBoolean(value);  // read and checked; nothing here depends on it
   else if (name == "Position") position_ = static_cast<TPosition>(StoredEnum(value, positionNames));
   else if (name == "PixelsPerInch") {
     pixelsPerInch_ = StoredInteger(value);
     if (pixelsPerInch_ <= 0) RaiseInvalidValue(value);
-  } else if (name == "TextHeight") textHeight_ = StoredInteger(value);
+  } else if (name == "TextHeight") StoredInteger(value);  // read and checked; it changes nothing at run time
   else if (name == "Scaled") scaled_ = StoredBoolean(value);
   else return TWinControl::SetStoredProperty(name, value);
   return true;
