@@ -22,8 +22,9 @@ packages=(
   # the message box's text on every backend (fontconfig finds the font, FreeType draws it)
   libfontconfig-dev libfreetype-dev
   # the Wayland backend (libwayland, the protocols' XML for wayland-scanner, libdecor's title
-  # bars), and the headless compositors, screenshot tool and IPC client its tests drive
-  libwayland-dev wayland-protocols libdecor-0-dev libdecor-0-plugin-1-cairo sway weston grim
+  # bars, xkbcommon for keymaps), and the headless compositors, screenshot tool, IPC client and
+  # virtual keyboard its tests drive
+  libwayland-dev wayland-protocols libdecor-0-dev libdecor-0-plugin-1-cairo libxkbcommon-dev sway weston grim wtype
 )
 
 update_done=""
