@@ -47,8 +47,8 @@ BackBuffer::~BackBuffer() {
 }
 
 Surface BackBuffer::Lock(int width, int height) {
-  width = std::max(width, 1);
-  height = std::max(height, 1);
+  width = std::clamp(width, 1, kMaxCoordinate);
+  height = std::clamp(height, 1, kMaxCoordinate);
   WaitForPut();
   if (width > width_ || height > height_) {
     Release();
