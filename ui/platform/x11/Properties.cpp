@@ -104,9 +104,8 @@ std::optional<FrameExtents> ReadFrameExtents(Connection& connection, ::Window wi
   const std::vector<long> values =
       ReadLongs(connection.display, window, connection.atoms.NET_FRAME_EXTENTS, XA_CARDINAL);
   if (values.size() < 4) return std::nullopt;
-  // Stored as left, right, top, bottom.
-  return FrameExtents{static_cast<int>(values[0]), static_cast<int>(values[2]), static_cast<int>(values[1]),
-                      static_cast<int>(values[3])};
+  // Stored as left, right, top, bottom; sizes, held to the range of every size we keep.
+  return FrameExtents{ClampSize(values[0]), ClampSize(values[2]), ClampSize(values[1]), ClampSize(values[3])};
 }
 
 void SendFrameExtentsRequest(Connection& connection, ::Window window) {
