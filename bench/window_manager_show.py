@@ -51,6 +51,7 @@ def main():
     parser.add_argument("--runs", type=int, default=7)
     args = parser.parse_args()
     os.environ["WHEELVIEW"] = os.path.join(os.path.abspath(args.build), "app", "wheelview")
+    os.environ["WHEELVIEW_E2E_HELPERS"] = os.path.join(os.path.abspath(args.build), "tests", "e2e")
     programs = {"wheelview": [xh.program_path()], "xmessage": ["xmessage", "-center", "WheelView"]}
     print(f"{'window manager':<16}{'wheelview':>12}{'xmessage':>12}{'ratio':>8}   goal <= {GOAL}")
     for name in WINDOW_MANAGERS:

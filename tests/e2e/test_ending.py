@@ -70,7 +70,10 @@ class Ending(unittest.TestCase):
             program.wait_viewable()
             # Fewer descriptors allowed than the loop waits on: its next poll() fails (EINVAL).
             subprocess.run(["prlimit", f"--pid={program.pid}", "--nofile=1:1"], check=True, timeout=xh.DEADLINE)
-            program.click(4)  # wakes the loop, which handles the step and waits again
+            # A wheel step wakes the loop, which handles it and waits again; the loop may have
+            # woken by itself first (the window manager's or the server's events), and ended.
+            session.run(["xdotool", "mousemove", "--window", str(program.window()), "100", "100", "click", "4"],
+                        check=False)
             self.assertEqual(program.wait_exit(), 1)
             stderr = program.process.stderr.read().decode(errors="replace")
             self.assertRegex(stderr, r"^wheelview: cannot wait for events: .+\n$")

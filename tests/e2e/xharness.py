@@ -368,6 +368,7 @@ class XSession(Session):
                    "openbox to announce itself on the root window")
         # Openbox publishes its work area a moment later; the program reads it at start-up.
         wait_until(self.workarea, "openbox to publish _NET_WORKAREA")
+        self._wait_window_manager_ready("openbox")
 
     def _start_window_manager(self, name):
         """Starts one of WINDOW_MANAGERS with its defaults and waits until it has announced itself."""
@@ -377,6 +378,15 @@ class XSession(Session):
         wait_until(lambda: "window id #" in self.xprop_root("_NET_SUPPORTING_WM_CHECK"),
                    f"{name} to announce itself on the root window")
         wait_until(self.workarea, f"{name} to publish _NET_WORKAREA")
+        self._wait_window_manager_ready(name)
+
+    def _wait_window_manager_ready(self, name):
+        """Until the window manager takes new windows on: it announces itself before its event loop
+        runs, and openbox drops a map asked for in between."""
+        result = subprocess.run([helper_path("window_manager_ready")], env=self.env(), stdin=subprocess.DEVNULL,
+                                capture_output=True, timeout=DEADLINE, check=False)
+        if result.returncode != 0:
+            raise AssertionError(f"{name} did not frame a new window: {result.stderr.decode(errors='replace')}")
 
     def launch(self, command=None, **popen):
         """Starts the program (or another command); returns a Program (window not waited for)."""

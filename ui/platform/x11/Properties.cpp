@@ -108,16 +108,6 @@ std::optional<FrameExtents> ReadFrameExtents(Connection& connection, ::Window wi
   return FrameExtents{ClampSize(values[0]), ClampSize(values[2]), ClampSize(values[1]), ClampSize(values[3])};
 }
 
-void SendFrameExtentsRequest(Connection& connection, ::Window window) {
-  XEvent request = {};
-  request.xclient.type = ClientMessage;
-  request.xclient.window = window;
-  request.xclient.message_type = connection.atoms.NET_REQUEST_FRAME_EXTENTS;
-  request.xclient.format = 32;
-  XSendEvent(connection.display, connection.root, False, SubstructureNotifyMask | SubstructureRedirectMask, &request);
-  XFlush(connection.display);
-}
-
 bool WindowManagerRunning(Connection& connection) {
   const Atom check = connection.atoms.NET_SUPPORTING_WM_CHECK;
   const std::vector<long> child = ReadLongs(connection.display, connection.root, check, XA_WINDOW);

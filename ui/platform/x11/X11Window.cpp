@@ -110,22 +110,15 @@ void X11Window::SetClientSize(int width, int height) {
   XFlush(connection_->display);
 }
 
+// The frame as the window manager last published it; none until it has. A window manager
+// publishes it when it takes the window on, at the map. It could be asked for sooner
+// (_NET_REQUEST_FRAME_EXTENTS), but fluxbox never answers, and openbox, asked while the window is
+// being resized, moved and mapped, may drop the map: so it is not asked, and a window placed
+// before its frame is known is placed again, once, when the frame is told (PlaceForLateFrame).
 FrameExtents X11Window::Frame() {
   if (!Usable()) return {};
-  if (frame_) return *frame_;
-  frame_ = ReadFrameExtents(*connection_, handle_);
-  if (frame_) {
-    frameAwaited_ = false;
-    return *frame_;
-  }
-  // Before the first show a window manager publishes them only when asked: ask once, and go on
-  // without waiting (fluxbox never answers; it publishes them when it maps the window). Until the
-  // answer the frame counts as none, and the window placed meanwhile is placed again when it comes.
-  if (everMapped_ || frameRequested_ || !WindowManagerRunning(*connection_)) return {};
-  frameRequested_ = true;
-  frameAwaited_ = true;
-  SendFrameExtentsRequest(*connection_, handle_);
-  return {};
+  if (!frame_) frame_ = ReadFrameExtents(*connection_, handle_);
+  return frame_.value_or(FrameExtents{});
 }
 
 TRect X11Window::FrameBounds() {
@@ -147,7 +140,7 @@ void X11Window::MoveFrameTo(int left, int top) {
   requestedLeft_ = left;
   requestedTop_ = top;
   positioned_ = true;
-  if (frameAwaited_) {
+  if (!everMapped_ && !frame_) {
     placedWithoutFrame_ = TPoint{left, top};
   } else {
     placedWithoutFrame_.reset();
@@ -296,7 +289,6 @@ void X11Window::HandleEvent(const XEvent& event) {
     case PropertyNotify:
       if (event.xproperty.atom == connection_->atoms.NET_FRAME_EXTENTS) {
         frame_.reset();
-        frameAwaited_ = false;
         if (placedWithoutFrame_) PlaceForLateFrame();
       }
       break;
@@ -306,8 +298,8 @@ void X11Window::HandleEvent(const XEvent& event) {
 }
 
 // The window was centred on its work area as if it had no frame, because the window manager had
-// not told the frame yet (before the map, or, for some, only when it maps the window). Centre the
-// real frame the same way, once; a window placed anywhere else keeps its place.
+// not told the frame yet. Centre the real frame the same way, once; a window placed anywhere else
+// keeps its place.
 void X11Window::PlaceForLateFrame() {
   const TPoint asked = *placedWithoutFrame_;
   placedWithoutFrame_.reset();

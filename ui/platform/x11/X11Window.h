@@ -73,10 +73,8 @@ class X11Window final : public Window {
   std::optional<std::vector<IconImage>> pendingIcon_;  // set before the first show
   bool mapped_ = false;
   bool everMapped_ = false;
-  bool frameRequested_ = false;
-  bool frameAwaited_ = false;  // the frame was asked for and not told yet
   std::optional<FrameExtents> frame_;
-  // The frame corner asked for while the frame was awaited: placed again when it is told.
+  // The frame corner asked for before the frame was known: placed again when it is told.
   std::optional<TPoint> placedWithoutFrame_;
   struct PointerAt {
     TPoint screen;

@@ -1,0 +1,44 @@
+// Waits until the window manager takes new windows on: maps a small window and waits for the
+// frame the window manager puts around it (_NET_FRAME_EXTENTS). A window manager announces itself
+// on the root window before its event loop runs, and a map asked for in between may be dropped
+// (openbox does): so the map is asked for again until it is answered. Exit code 0 when the frame
+// came, 1 when none came within ten seconds.
+#include <poll.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include <X11/Xlib.h>
+
+int main() {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    std::fprintf(stderr, "window_manager_ready: cannot open the display\n");
+    return 1;
+  }
+  XSetWindowAttributes attributes{};
+  attributes.event_mask = PropertyChangeMask;
+  const Window probe = XCreateWindow(display, DefaultRootWindow(display), 0, 0, 16, 16, 0, CopyFromParent, InputOutput,
+                                     CopyFromParent, CWEventMask, &attributes);
+  const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  bool framed = false;
+  while (!framed && std::chrono::steady_clock::now() < deadline) {
+    XMapWindow(display, probe);
+    XFlush(display);
+    // Half a second for an answer, then the map is asked for again.
+    const auto retry = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (!framed && std::chrono::steady_clock::now() < retry) {
+      while (!framed && XPending(display) > 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+        framed = event.type == PropertyNotify && event.xproperty.atom == extents;
+      }
+      pollfd connection{ConnectionNumber(display), POLLIN, 0};
+      if (!framed) poll(&connection, 1, 20);
+    }
+  }
+  XDestroyWindow(display, probe);
+  XCloseDisplay(display);
+  return framed ? 0 : 1;
+}
