@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   # build
   g++ cmake ninja-build pkg-config
-  libx11-dev libxext-dev libxrandr-dev libjpeg62-turbo-dev libpng-dev
+  libx11-dev libxext-dev libxrandr-dev libxi-dev libjpeg62-turbo-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # a display without a screen, a window manager, and the tools the tests drive it with
   xvfb openbox xdotool x11-utils x11-xserver-utils x11-apps imagemagick fonts-dejavu-core python3
@@ -22,8 +22,9 @@ packages=(
   # the message box's text on every backend (fontconfig finds the font, FreeType draws it)
   libfontconfig-dev libfreetype-dev
   # the Wayland backend (libwayland, the protocols' XML for wayland-scanner, libdecor's title
-  # bars), and the headless compositors, screenshot tool and IPC client its tests drive
-  libwayland-dev wayland-protocols libdecor-0-dev libdecor-0-plugin-1-cairo sway weston grim
+  # bars), and the headless compositors, screenshot tool and IPC client its tests drive; sway's
+  # Xwayland for the X11 window's fine scrolling
+  libwayland-dev wayland-protocols libdecor-0-dev libdecor-0-plugin-1-cairo sway weston grim xwayland
 )
 
 update_done=""

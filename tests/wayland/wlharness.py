@@ -1,5 +1,5 @@
 """A private headless Wayland compositor for the end-to-end tests: sway (or weston), the program,
-and a virtual pointer.
+and a virtual pointer; optionally sway's Xwayland, for the program as an X11 client.
 
 The compositor is read back with its own tools: swaymsg -t get_tree for each window's name,
 app id and rectangles, grim for screenshots. Input is real: swaymsg moves the seat's cursor and
@@ -44,14 +44,15 @@ def _unprivileged():
 class Session(xh.Session):
     """One headless compositor with its own runtime folder."""
 
-    def __init__(self, compositor="sway", scale=1):
+    def __init__(self, compositor="sway", scale=1, xwayland=False):
         self.compositor = compositor
         super().__init__("wheelview-wayland-")
         self.runtime = self.folder
         self.pointer = None
+        self.x_display = None
         try:
             if compositor == "sway":
-                self._start_sway(scale)
+                self._start_sway(scale, xwayland)
             else:
                 self._start_weston()
         except BaseException:
@@ -68,15 +69,24 @@ class Session(xh.Session):
         env.update(extra)
         return env
 
-    def _start_sway(self, scale):
+    def _start_sway(self, scale, xwayland):
         self.socket = SOCKET
         config = os.path.join(self.runtime, "config")
         width, height = OUTPUT_SIZE
+        display_file = os.path.join(self.runtime, "x-display")
         with open(config, "w") as out:
             # Floating: the window keeps the size it asks for instead of filling a tile.
             out.write(f"output {OUTPUT} mode {width}x{height} position 0 0 scale {scale}\n"
-                      "for_window [app_id=\".*\"] floating enable\n"
-                      "xwayland disable\n")
+                      "for_window [app_id=\".*\"] floating enable\n")
+            if xwayland:
+                # Xwayland runs as sway's user: that user lets root's clients in, then tells the
+                # display sway gave it (written last, so that it is there only once xhost is done).
+                out.write("xwayland enable\n"
+                          "for_window [class=\".*\"] floating enable\n"
+                          f"exec sh -c 'xhost +si:localuser:root >/dev/null && echo \"$DISPLAY\" >{display_file}.new"
+                          f" && mv {display_file}.new {display_file}'\n")
+            else:
+                out.write("xwayland disable\n")
         owner = _unprivileged()
         command = ["sway", "-c", config]
         if owner:
@@ -91,6 +101,10 @@ class Session(xh.Session):
                                  "sway's IPC socket")[0]
         xh.wait_until(lambda: os.path.exists(os.path.join(self.runtime, SOCKET)), "sway's Wayland socket")
         xh.wait_until(lambda: self.outputs(), "sway's output")
+        if xwayland:
+            xh.wait_until(lambda: self._alive() and os.path.exists(display_file), "Xwayland's display")
+            with open(display_file) as named:
+                self.x_display = named.read().strip()
 
     def _start_weston(self):
         self.socket = "wheelview-weston"
@@ -115,11 +129,15 @@ class Session(xh.Session):
             raise AssertionError(f"{self.compositor} exited with {self.server.returncode}")
         return True
 
-    def launch(self, command=None, stderr=subprocess.PIPE, **extra_env):
-        """Starts the program; returns an xharness Program-like handle (window not waited for)."""
+    def launch(self, command=None, stderr=subprocess.PIPE, x11=False, **extra_env):
+        """Starts the program (with x11, as a client of Xwayland); returns an xharness Program-like
+        handle (window not waited for)."""
+        env = self.env(**extra_env)
+        if x11:
+            env.pop("WAYLAND_DISPLAY")
+            env["DISPLAY"] = self.x_display
         started = time.monotonic()
-        process = self.spawn(command or [xh.program_path()], env=self.env(**extra_env), stdout=subprocess.DEVNULL,
-                             stderr=stderr)
+        process = self.spawn(command or [xh.program_path()], env=env, stdout=subprocess.DEVNULL, stderr=stderr)
         return Program(self, process, started)
 
     def kill_compositor(self):
