@@ -205,6 +205,12 @@ class Session(xh.Session):
         return xh.read_ppm(data)
 
 
+def maps_library(pid, name):
+    """Whether the process has a shared library whose file name starts with name mapped."""
+    with open(f"/proc/{pid}/maps") as maps:
+        return any(os.path.basename(line.split()[-1]).startswith(name) for line in maps if "/" in line)
+
+
 def views_of(node, pid):
     """Every window of the process in sway's tree."""
     found = [node] if node.get("pid") == pid else []
