@@ -1,8 +1,8 @@
-"""A private headless Wayland compositor for the end-to-end tests: sway (or weston), the program,
-and a virtual pointer; optionally sway's Xwayland, for the program as an X11 client.
+"""A private headless Wayland compositor for the end-to-end tests: sway (or weston, or KWin), the
+program, and a virtual pointer; optionally sway's Xwayland, for the program as an X11 client.
 
 The compositor is read back with its own tools: swaymsg -t get_tree for each window's name,
-app id and rectangles, grim for screenshots. Input is real: swaymsg moves the seat's cursor and
+app id and rectangles, grim for screenshots; KWin's scripting, over D-Bus, for its windows. Input is real: swaymsg moves the seat's cursor and
 presses its wheel buttons; the virtual pointer gives the seat its pointer and scrolls like a
 touchpad. Every process started here is ended on cleanup, also when a test fails.
 """
@@ -24,6 +24,7 @@ SOCKET = "wayland-1"  # what sway takes first in a fresh runtime folder
 OUTPUT = "HEADLESS-1"
 OUTPUT_SIZE = (3840, 2160)  # room for the window at scale 2 too
 WESTON_SIZE = (1280, 800)
+KWIN = "/usr/bin/kwin_wayland"
 
 
 def virtual_pointer_path():
@@ -53,6 +54,8 @@ class Session(xh.Session):
         try:
             if compositor == "sway":
                 self._start_sway(scale, xwayland)
+            elif compositor == "kwin":
+                self._start_kwin(scale)
             else:
                 self._start_weston()
         except BaseException:
@@ -123,6 +126,81 @@ class Session(xh.Session):
                                   env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=self.runtime)
         xh.wait_until(lambda: self._alive() and os.path.exists(os.path.join(self.runtime, self.socket)),
                       "weston's socket")
+
+    def _start_kwin(self, scale):
+        """KWin on a virtual output, as root, without a GPU (QPainter compositing). It runs from a
+        copy that keeps its file name: the installed file carries a capability whose exec this
+        kind of sandbox refuses, and KWin's own Qt platform plugin loads only in an executable
+        named kwin_wayland. dbus-run-session gives it the session bus its scripting is reached on."""
+        self.socket = "wheelview-kwin"
+        os.chmod(self.runtime, 0o700)
+        copy = os.path.join(self.runtime, "bin", "kwin_wayland")
+        os.makedirs(os.path.dirname(copy))
+        shutil.copy(KWIN, copy)  # the file and its mode, not the capability (an extended attribute)
+        bus = os.path.join(self.runtime, "bus")
+        self.kwin_log = os.path.join(self.runtime, "kwin.log")
+        self.kwin_queries = 0
+        width, height = OUTPUT_SIZE
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        env.update(XDG_RUNTIME_DIR=self.runtime, HOME=self.runtime, KWIN_COMPOSE="Q")
+        tell_bus = 'echo "$DBUS_SESSION_BUS_ADDRESS" >"$0.new" && mv "$0.new" "$0" && exec "$@"'
+        with open(self.kwin_log, "wb") as log:
+            self.server = self.spawn(
+                ["dbus-run-session", "--", "sh", "-c", tell_bus, bus, copy, "--virtual", "--width", str(width),
+                 "--height", str(height), "--scale", str(scale), "--socket", self.socket, "--no-lockscreen",
+                 "--no-global-shortcuts", "--no-kactivities"], env=env, stdout=subprocess.DEVNULL, stderr=log)
+        xh.wait_until(lambda: self._alive() and os.path.exists(bus), "KWin's session bus")
+        with open(bus) as named:
+            self.bus = named.read().strip()
+        xh.wait_until(lambda: self._alive() and os.path.exists(os.path.join(self.runtime, self.socket)),
+                      "KWin's socket")
+        xh.wait_until(lambda: self._alive() and self._qdbus("/Scripting", check=False).returncode == 0,
+                      "KWin's scripting on the session bus")
+
+    def _qdbus(self, path, *call, check=True):
+        return subprocess.run(["qdbus", "org.kde.KWin", path, *call], env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=self.bus),
+                              capture_output=True, timeout=xh.DEADLINE, check=check)
+
+    def kwin_script(self, body):
+        """Runs a script in KWin; returns what it printed with print() (one line, KWin's log
+        prefixes it with "js: ")."""
+        self.kwin_queries += 1
+        name = f"wheelview-query-{self.kwin_queries}"
+        path = os.path.join(self.runtime, name + ".js")
+        with open(path, "w") as script:
+            script.write(f"function answer(text) {{ print('{name} ' + text); }}\n{body}\n")
+        self._qdbus("/Scripting", "org.kde.kwin.Scripting.loadScript", path, name)
+        self._qdbus("/Scripting", "org.kde.kwin.Scripting.start")
+
+        def answered():
+            with open(self.kwin_log, "rb") as log:
+                for line in log.read().decode(errors="replace").splitlines():
+                    if line.startswith(f"js: {name} "):
+                        return line[len(f"js: {name} "):] or " "
+            return self._alive() and None
+        text = xh.wait_until(answered, f"KWin's answer to {name}")
+        self._qdbus("/Scripting", "org.kde.kwin.Scripting.unloadScript", name, check=False)
+        return text.strip()
+
+    def kwin_windows(self):
+        """KWin's windows: pid, caption, frame and buffer geometry (logical), and whether KWin
+        draws their decorations (noBorder false)."""
+        return json.loads(self.kwin_script("""
+            var windows = [];
+            var clients = workspace.clientList();
+            for (var i = 0; i < clients.length; i++) {
+              var c = clients[i], f = c.frameGeometry, b = c.bufferGeometry;
+              windows.push({pid: c.pid, caption: c.caption, noBorder: c.noBorder, appId: c.desktopFileName,
+                            frame: [f.x, f.y, f.width, f.height], buffer: [b.x, b.y, b.width, b.height]});
+            }
+            answer(JSON.stringify(windows));"""))
+
+    def kwin_close(self, pid):
+        """Asks KWin to close the process's windows, as its close button does."""
+        self.kwin_script(f"""
+            var clients = workspace.clientList();
+            for (var i = 0; i < clients.length; i++) {{ if (clients[i].pid == {pid}) clients[i].closeWindow(); }}
+            answer("closed");""")
 
     def _alive(self):
         if self.server.poll() is not None:
