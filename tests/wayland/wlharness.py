@@ -11,6 +11,7 @@ import glob
 import json
 import os
 import pwd
+import re
 import shutil
 import subprocess
 import sys
@@ -281,6 +282,35 @@ class Session(xh.Session):
         """The output's pixels in a logical rectangle, at the output's scale."""
         data = self.run(["grim", "-t", "ppm", "-s", str(scale), "-g", f"{x},{y} {width}x{height}", "-"], binary=True)
         return xh.read_ppm(data)
+
+
+# WAYLAND_DEBUG stamps requests with the wall clock's microseconds in 32 bits, printed as ms.
+DEBUG_CLOCK_WRAP_MS = 2 ** 32 / 1000
+
+
+def debug_clock_ms():
+    """Now, on the clock WAYLAND_DEBUG stamps its lines with."""
+    return (time.time_ns() // 1000) % 2 ** 32 / 1000
+
+
+def debug_clock_since(start_ms, stamp_ms):
+    return (stamp_ms - start_ms) % DEBUG_CLOCK_WRAP_MS
+
+
+def first_commit_ms(log):
+    """The stamp of a client's first frame in its WAYLAND_DEBUG log: the first commit of a surface
+    after a buffer was attached to it; None before that."""
+    attached = set()
+    for line in log.splitlines():
+        match = re.match(r"\[\s*(\d+)\.(\d+)\]\s+-> wl_surface@(\d+)\.(attach\(wl_buffer|commit\(\))", line)
+        if not match:
+            continue
+        stamp, surface, request = int(match.group(1)) + int(match.group(2)) / 1000, match.group(3), match.group(4)
+        if request.startswith("attach"):
+            attached.add(surface)
+        elif surface in attached:
+            return stamp
+    return None
 
 
 def maps_library(pid, name):
