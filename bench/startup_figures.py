@@ -149,8 +149,8 @@ def main():
     parser.add_argument("build", help="the build folder (wheelview, first_frame_timer and startup_floor built)")
     parser.add_argument("--runs", type=int, default=15, help="launches of each program (default 15)")
     parser.add_argument("--idle", type=float, default=10.0, help="seconds of idle counted (default 10)")
-    parser.add_argument("--baseline", metavar="PROGRAM",
-                        help="another wheelview executable (an older build) to launch among the others")
+    parser.add_argument("--baseline", metavar="PROGRAM", action="append", default=[],
+                        help="another wheelview executable (an older build) to launch among the others; repeatable")
     args = parser.parse_args()
 
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -178,8 +178,8 @@ def main():
         f"feh -g {size} --zoom fill": [peers["feh"], "-g", size, "--zoom", "fill", picture],
         f"nsxiv -g {size} -s F": [peers["nsxiv"], "-g", size, "-s", "F", picture],
     }
-    if args.baseline:
-        programs["baseline wheelview"] = [os.path.abspath(args.baseline)]
+    for number, baseline in enumerate(args.baseline, 1):
+        programs[f"baseline {number}"] = [os.path.abspath(baseline)]
 
     xvfb, display = start_xvfb()
     env = dict(os.environ, DISPLAY=display, HOME=scratch)
@@ -236,9 +236,9 @@ def main():
     if ours in frame and nsxiv in frame:
         print(f"  {'first frame, peak RSS: wheelview / nsxiv':<44} {frame[ours] / frame[nsxiv]:8.2f},"
               f" {peak[ours] / peak[nsxiv]:.2f}")
-    if "baseline wheelview" in frame and ours in frame:
-        print(f"  {'first frame, peak RSS: wheelview / baseline':<44} {frame[ours] / frame['baseline wheelview']:8.2f},"
-              f" {peak[ours] / peak['baseline wheelview']:.2f}")
+    for baseline in (name for name in frame if name.startswith("baseline") and ours in frame):
+        print(f"  {f'first frame, peak RSS: wheelview / {baseline}':<44} {frame[ours] / frame[baseline]:8.2f},"
+              f" {peak[ours] / peak[baseline]:.2f}")
     if ours in peak and memories:
         surface = median([m["surface"] for m in memories]) / 1024
         files = median([m["files"] for m in memories]) / 1024

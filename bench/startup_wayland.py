@@ -86,17 +86,17 @@ def report(compositor, results):
         ratio = frame["wheelview"] / frame[FLOOR]
         print(f"  {'':<{len(compositor) + 1}} first frame: wheelview / Wayland floor {ratio:8.2f}"
               f"  (goal <= 1.15: {'met' if ratio <= 1.15 else 'MISSED'})")
-    if "wheelview" in frame and "baseline wheelview" in frame:
-        print(f"  {'':<{len(compositor) + 1}} first frame: wheelview / baseline "
-              f"{frame['wheelview'] / frame['baseline wheelview']:13.2f}")
+    for baseline in (name for name in frame if name.startswith("baseline") and "wheelview" in frame):
+        print(f"  {'':<{len(compositor) + 1}} first frame: wheelview / {baseline} "
+              f"{frame['wheelview'] / frame[baseline]:11.2f}")
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build", help="the build folder (wheelview and startup_floor_wayland built)")
     parser.add_argument("--runs", type=int, default=15, help="launches of each program (default 15)")
-    parser.add_argument("--baseline", metavar="PROGRAM",
-                        help="another wheelview executable (an older build) to launch among the others")
+    parser.add_argument("--baseline", metavar="PROGRAM", action="append", default=[],
+                        help="another wheelview executable (an older build) to launch among the others; repeatable")
     args, _ = parser.parse_known_args()  # bench/startup.sh hands on the X11 figures' options too
 
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -110,8 +110,8 @@ def main():
     shutil.copyfile(os.path.join(root, "assets", "picture.jpg"), picture)
     os.chmod(scratch, 0o755)  # sway's clients run as root, but its folder is another user's
     programs = {"wheelview": [wheelview], FLOOR: [floor, picture]}
-    if args.baseline:
-        programs["baseline wheelview"] = [os.path.abspath(args.baseline)]
+    for number, baseline in enumerate(args.baseline, 1):
+        programs[f"baseline {number}"] = [os.path.abspath(baseline)]
     compositors = ["sway"] + (["kwin"] if os.access(wl.KWIN, os.X_OK) else [])
 
     print(f"\nWayland start-up, {args.runs} launches of each interleaved at random per compositor (scale 1);"
