@@ -2,9 +2,9 @@
 program, and a virtual pointer; optionally sway's Xwayland, for the program as an X11 client.
 
 The compositor is read back with its own tools: swaymsg -t get_tree for each window's name,
-app id and rectangles, grim for screenshots; KWin's scripting, over D-Bus, for its windows. Input is real: swaymsg moves the seat's cursor and
-presses its wheel buttons; the virtual pointer gives the seat its pointer and scrolls like a
-touchpad. Every process started here is ended on cleanup, also when a test fails.
+app id and rectangles, grim for screenshots; KWin's scripting, over D-Bus, for its windows. Input
+is real: swaymsg moves the seat's cursor and presses its wheel buttons; the virtual pointer gives
+the seat its pointer and scrolls like a touchpad. Every process started here is ended on cleanup, also when a test fails.
 """
 
 import glob
@@ -159,8 +159,9 @@ class Session(xh.Session):
                       "KWin's scripting on the session bus")
 
     def _qdbus(self, path, *call, check=True):
-        return subprocess.run(["qdbus", "org.kde.KWin", path, *call], env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=self.bus),
-                              capture_output=True, timeout=xh.DEADLINE, check=check)
+        return subprocess.run(["qdbus", "org.kde.KWin", path, *call],
+                              env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=self.bus), capture_output=True,
+                              timeout=xh.DEADLINE, check=check)
 
     def kwin_script(self, body):
         """Runs a script in KWin; returns what it printed with print() (one line, KWin's log
