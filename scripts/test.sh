@@ -30,3 +30,4 @@ BUILD_DIR="$build-windows" HOST_BUILD_DIR="$build" "$root/scripts/test-windows.s
 echo "== benchmark, once"
 "$root/bench/run.sh" "$build" --benchmark_repetitions=1
 "$root/bench/startup.sh" "$build" --runs 3 --idle 2
+python3 "$root/bench/window_manager_show.py" "$build" --runs 3

@@ -2,8 +2,10 @@
 display at all."""
 
 import os
+import shutil
 import signal
 import subprocess
+import tempfile
 import time
 import unittest
 
@@ -60,12 +62,45 @@ class Ending(unittest.TestCase):
                     session.kill_xvfb()
                     self.assert_clean_exit(program)
 
+    def test_loop_that_cannot_wait(self):
+        """A wait that fails for another reason than a signal ends the program with one line and
+        exit code 1, instead of spinning."""
+        with xh.XSession() as session:
+            program = session.launch()
+            program.wait_viewable()
+            # Fewer descriptors allowed than the loop waits on: its next poll() fails (EINVAL).
+            subprocess.run(["prlimit", f"--pid={program.pid}", "--nofile=1:1"], check=True, timeout=xh.DEADLINE)
+            program.click(4)  # wakes the loop, which handles the step and waits again
+            self.assertEqual(program.wait_exit(), 1)
+            stderr = program.process.stderr.read().decode(errors="replace")
+            self.assertRegex(stderr, r"^wheelview: cannot wait for events: .+\n$")
+
+    def test_x_errors_fail_the_session(self):
+        """What the program says of an X protocol error no request expected makes the test fail
+        when its session closes."""
+        session = xh.XSession()
+        process = session.launch(["sh", "-c", "echo 'wheelview: X protocol error: BadWindow (request 12.0)' >&2"]).process
+        process.wait(timeout=xh.DEADLINE)
+        with self.assertRaisesRegex(AssertionError, "BadWindow"):
+            session.close()
+
     def test_no_display(self):
         unreachable = ":987"
         if os.path.exists("/tmp/.X11-unix/X987"):
             self.skipTest("display :987 exists on this machine")
-        env_without = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
-        for name, env in [("DISPLAY unset", env_without), ("DISPLAY unreachable", {**env_without, "DISPLAY": unreachable})]:
+        env_without = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        runtime = tempfile.mkdtemp(prefix="wheelview-runtime-")
+        self.addCleanup(shutil.rmtree, runtime, ignore_errors=True)
+        unreachable_wayland = {**env_without, "XDG_RUNTIME_DIR": runtime, "WAYLAND_DISPLAY": "wayland-987"}
+        # Both ways to a display are tried, and the one line says why each failed.
+        cases = [
+            ("nothing set", env_without, ["WAYLAND_DISPLAY is not set", "DISPLAY is not set"]),
+            ("DISPLAY unreachable", {**env_without, "DISPLAY": unreachable},
+             ["WAYLAND_DISPLAY is not set", f'cannot open display "{unreachable}"']),
+            ("both unreachable", {**unreachable_wayland, "DISPLAY": unreachable},
+             ['cannot connect to the Wayland compositor "wayland-987"', f'cannot open display "{unreachable}"']),
+        ]
+        for name, env, reasons in cases:
             with self.subTest(name):
                 result = subprocess.run([xh.program_path()], env=env, stdin=subprocess.DEVNULL, capture_output=True,
                                         timeout=xh.DEADLINE)
@@ -76,6 +111,8 @@ class Ending(unittest.TestCase):
                 self.assertTrue(lines[0].strip(), "the line says something")
                 self.assertTrue(result.stderr.endswith(b"\n"), "the line is ended")
                 self.assertEqual(result.stdout, b"")
+                for reason in reasons:
+                    self.assertIn(reason, lines[0])
 
 
 if __name__ == "__main__":

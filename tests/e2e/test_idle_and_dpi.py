@@ -7,9 +7,19 @@ import xharness as xh
 
 
 def wait_painted(program):
-    geometry = program.wait_viewable()
-    return xh.wait_until(lambda: (image := program.screenshot()) and xh.stretch_mismatch(image) is None and image,
-                         f"the picture painted at {geometry.width}x{geometry.height}")
+    """The window's geometry once its screenshot is the picture stretched to its size."""
+    def painted():
+        geometry = program.geometry()
+        if not geometry.viewable:
+            return None
+        try:
+            image = program.screenshot()
+        except AssertionError:  # unmapped again between the two looks (iconify, or its animation)
+            return None
+        return (image.width, image.height) == (geometry.width, geometry.height) and \
+            xh.stretch_mismatch(image) is None and geometry
+
+    return xh.wait_until(painted, "the picture painted at the window's size")
 
 
 class Idle(unittest.TestCase):
@@ -42,6 +52,41 @@ class LiveDpi(unittest.TestCase):
                               f"{' under openbox' if window_manager else ''}")
                         # Repainted at the new size: the whole picture, stretched again.
                         wait_painted(program)
+                    self.assertEqual(program.title(), b"Form1")
+
+
+class RefusedResize(unittest.TestCase):
+    """A DPI change asks for a new client size. A window the window manager keeps as it is
+    (maximised, iconified) does not take it, and the picture must still be drawn for the size the
+    window really has, whenever the change comes."""
+
+    def test_the_form_follows_the_size_the_window_keeps(self):
+        for state in ("maximised", "iconified"):
+            for moment in ("while the window manager acts", "once it has acted"):
+                with self.subTest(state=state, moment=moment), \
+                        xh.XSession(window_manager=True, dpi=96, margins=(40, 0, 100, 30)) as session:
+                    program = session.launch()
+                    wait_painted(program)
+                    window = str(program.window())
+                    if state == "maximised":
+                        session.run([xh.helper_path("maximize"), window, "on"])
+                        if moment == "once it has acted":
+                            xh.wait_until(lambda: (program.geometry().width, program.geometry().height) != xh.CLIENT_96,
+                                          "the maximised size")
+                            wait_painted(program)
+                        session.set_dpi(120)
+                        kept = wait_painted(program)
+                        self.assertNotEqual((kept.width, kept.height), xh.client_size_at(120), "the window was maximised")
+                        session.run([xh.helper_path("maximize"), window, "off"])
+                    else:
+                        session.run(["xdotool", "windowminimize", window])
+                        if moment == "once it has acted":
+                            xh.wait_until(lambda: not program.geometry().viewable, "the window iconified")
+                        session.set_dpi(120)
+                        session.run(["xdotool", "windowactivate", "--sync", window])
+                    # Back to normal, the window's size and the picture agree again.
+                    restored = wait_painted(program)
+                    print(f"\n{state}, DPI changed {moment}: painted for {restored.width} x {restored.height}")
                     self.assertEqual(program.title(), b"Form1")
 
 

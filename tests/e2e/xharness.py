@@ -200,6 +200,20 @@ def read_ppm(data):
     return Image(width, height, rgb)
 
 
+X_ERROR_LINE = b"X protocol error"
+
+
+def unexpected_x_errors(process):
+    """The lines in which an ended process said it met an X protocol error outside a trap (what
+    is left of its stderr when the test did not read it)."""
+    if not getattr(process, "reports_x_errors", False) or process.stderr is None or process.stderr.closed:
+        return []
+    if process.poll() is None:
+        return []
+    text = process.stderr.read()
+    return [line.decode(errors="replace") for line in text.splitlines() if X_ERROR_LINE in line]
+
+
 class Session:
     """What every test session shares: the processes it starts, each in a process group of its
     own and all ended on close (the last started first), a private folder removed on close, and
@@ -235,16 +249,20 @@ class Session:
 
     def close(self):
         # The program and tools first, the server last.
+        faults = []
         for process in reversed(self.processes):
             try:
                 self._end(process)
             except (ProcessLookupError, PermissionError):
                 pass
+            faults += unexpected_x_errors(process)
             for stream in (process.stdin, process.stdout, process.stderr):
                 if stream:
                     stream.close()
         self.processes = []
         shutil.rmtree(self.folder, ignore_errors=True)
+        if faults:
+            raise AssertionError("the program reported X protocol errors no request expected:\n" + "\n".join(faults))
 
     def __enter__(self):
         return self
@@ -364,6 +382,7 @@ class XSession(Session):
         """Starts the program (or another command); returns a Program (window not waited for)."""
         started = time.monotonic()
         process = self.spawn(command or [program_path()], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, **popen)
+        process.reports_x_errors = True  # its stderr is looked through when the session closes
         return Program(self, process, started)
 
     def kill_xvfb(self):

@@ -215,7 +215,7 @@ TEST_P(JPEGImageHeader, FirstDrawDecodesLikeTheLibraryDirectly) {
   EXPECT_EQ(PixelsOf(*image.DecodedBitmap()), expected);
   for (int i = 0; i < width * height; ++i) {
     const uint8_t* bgr = &expected[static_cast<std::size_t>(i) * 3];
-    ASSERT_EQ(target.pixels[i], uint32_t(bgr[2]) << 16 | uint32_t(bgr[1]) << 8 | bgr[0]) << i;
+    ASSERT_EQ(target.pixels[i], uint32_t(bgr[2]) << 16 | uint32_t(bgr[1]) << 8 | bgr[0] | platform::kOpaque) << i;
   }
 }
 
@@ -249,7 +249,7 @@ TEST(JPEGImage, DrawStretchesIntoTheRectangle) {
   for (int y = 0; y < 24; ++y)
     for (int x = 0; x < 32; ++x) {
       const uint8_t* bgr = bitmap.ScanLine(2 * y) + 2 * x * 3;
-      ASSERT_EQ(target.pixels[y * 32 + x], uint32_t(bgr[2]) << 16 | uint32_t(bgr[1]) << 8 | bgr[0]);
+      ASSERT_EQ(target.pixels[y * 32 + x], uint32_t(bgr[2]) << 16 | uint32_t(bgr[1]) << 8 | bgr[0] | platform::kOpaque);
     }
 }
 

@@ -167,8 +167,8 @@ TEST(MainWindow, IsPaintedWithItsBackgroundUnderThePicture) {
   auto& window = program.MainWindow();
   EXPECT_GE(window.PaintCount(), 1);
   EXPECT_EQ(window.LastPresented(), window.ClientRect());
-  EXPECT_EQ(window.Pixel(500, 300), 0xF0F0F0u);  // button face where no control lies
-  EXPECT_NE(window.Pixel(50, 50), 0xF0F0F0u);    // the picture over the control
+  EXPECT_EQ(window.Pixel(500, 300), 0xFFF0F0F0u);  // button face where no control lies
+  EXPECT_NE(window.Pixel(50, 50), 0xFFF0F0F0u);    // the picture over the control
 }
 
 }  // namespace

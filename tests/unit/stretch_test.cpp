@@ -35,9 +35,10 @@ TBitmap MakeLabelledBitmap(int width, int height, uint8_t tag = 0x5A) {
   return bitmap;
 }
 
+// The surface pixel a source pixel becomes: its colour, opaque.
 uint32_t SourcePixel(const TBitmap& bitmap, int x, int y) {
   const uint8_t* p = bitmap.ScanLine(y) + x * 3;
-  return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+  return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0] | platform::kOpaque;
 }
 
 // A surface over its own pixels, every one set to kUntouched; stride may exceed width.
@@ -169,7 +170,7 @@ TEST_P(StretchOnEachPath, WideStripMapsEveryColumnExactly) {
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < kDestWidth; ++x) {
       const int expected = static_cast<int>(int64_t{x} * kSourceWidth / kDestWidth);
-      ASSERT_EQ(target.At(x, y), static_cast<uint32_t>(expected & 0xFFFF)) << x;
+      ASSERT_EQ(target.At(x, y), static_cast<uint32_t>(expected & 0xFFFF) | platform::kOpaque) << x;
     }
 }
 
@@ -203,7 +204,8 @@ TEST_P(StretchOnEachPath, PaintsOnlyColoursOfTheSource) {
   TBitmap source;
   source.SetSize(9, 7);
   const uint32_t palette[] = {0x000000, 0xFFFFFF, 0xFF0000, 0x0000FF};
-  std::set<uint32_t> colours(std::begin(palette), std::end(palette));
+  std::set<uint32_t> colours;
+  for (const uint32_t c : palette) colours.insert(c | platform::kOpaque);
   for (int y = 0; y < 7; ++y)
     for (int x = 0; x < 9; ++x) {
       const uint32_t c = palette[(x + 2 * y) % 4];

@@ -29,7 +29,7 @@ ui::TJPEGImage& JpegOf(TImage& image) {
 // The colour of a decoded picture pixel as the surface holds it.
 uint32_t DecodedPixel(const ui::TBitmap& bitmap, int x, int y) {
   const uint8_t* p = bitmap.ScanLine(y) + 3 * x;
-  return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+  return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0] | ui::platform::kOpaque;
 }
 
 void ExpectNearestNeighbourMapping(harness::HeadlessWindow& window, const ui::TBitmap& picture) {
@@ -136,7 +136,7 @@ TEST(WindowPicture, ATagInAnotherLetterCaseLeavesThePictureEmpty) {
   EXPECT_EQ(gLayoutForm->img1->Picture().Graphic(), nullptr);
   app.App().Run();
   EXPECT_TRUE(app.Display().MessageBoxes().empty());
-  EXPECT_EQ(app.MainWindow().Pixel(150, 100), 0xF0F0F0u);  // only the window's background
+  EXPECT_EQ(app.MainWindow().Pixel(150, 100), 0xFFF0F0F0u);  // only the window's background
 }
 
 TEST(WindowPicture, AnEmptyPictureFailsOnceAtTheFirstPaint) {
@@ -151,7 +151,7 @@ TEST(WindowPicture, AnEmptyPictureFailsOnceAtTheFirstPaint) {
   ASSERT_EQ(app.Display().MessageBoxes().size(), 1u);
   EXPECT_EQ(app.Display().MessageBoxes()[0].second, "JPEG error #" + std::to_string(JERR_INPUT_EMPTY));
   EXPECT_GE(app.MainWindow().PaintCount(), 2);
-  EXPECT_EQ(app.MainWindow().Pixel(399, 299), 0xF0F0F0u);
+  EXPECT_EQ(app.MainWindow().Pixel(399, 299), 0xFFF0F0F0u);
 }
 
 TEST(WindowPicture, EntropyDataCutShortDecodesAsFarAsItGoes) {

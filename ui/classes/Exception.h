@@ -25,5 +25,6 @@ UI_DECLARE_EXCEPTION(EJPEG, Exception);              // the JPEG library reporte
 UI_DECLARE_EXCEPTION(EInvalidOperation, Exception);  // a call that the object's state does not allow
 UI_DECLARE_EXCEPTION(EPlatformError, Exception);     // the window system failed
 UI_DECLARE_EXCEPTION(ENoDisplay, EPlatformError);    // there is no window system to talk to
+UI_DECLARE_EXCEPTION(ELoopFailed, EPlatformError);   // the event loop cannot wait: the program ends
 
 }  // namespace ui

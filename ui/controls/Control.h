@@ -6,7 +6,7 @@
 
 #include "ui/classes/Component.h"
 #include "ui/classes/Types.h"
-#include "ui/controls/Messages.h"
+#include "ui/classes/Messages.h"
 #include "ui/controls/ShiftState.h"
 
 namespace ui {

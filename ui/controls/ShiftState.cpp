@@ -1,6 +1,6 @@
 #include "ui/controls/ShiftState.h"
 
-#include "ui/controls/Messages.h"
+#include "ui/classes/Messages.h"
 
 namespace ui {
 

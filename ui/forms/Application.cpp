@@ -80,6 +80,8 @@ void TApplication::Run() {
   while (!terminated_) {
     try {
       if (!windowSystem_->WaitAndDispatch()) break;  // the session is over
+    } catch (const ELoopFailed&) {
+      throw;  // no loop to go on with: the program ends with the error
     } catch (const std::exception& error) {
       ShowException(error);
     }
@@ -90,6 +92,15 @@ void TApplication::ShowException(const std::exception& error) {
   WindowSystem().ShowMessageBox(title_, error.what());
 }
 
+namespace {
+
+// Where a user starting us from a terminal sees it.
+void ReportWithoutBox(const std::exception& error) {
+  std::fprintf(stderr, "%s: %s\n", platform::ExecutableName().c_str(), error.what());
+}
+
+}  // namespace
+
 int RunProgram(const std::function<void()>& startup, TApplication::WindowSystemFactory openWindowSystem) {
   TApplication application(std::move(openWindowSystem));
   Application = &application;
@@ -97,7 +108,10 @@ int RunProgram(const std::function<void()>& startup, TApplication::WindowSystemF
   try {
     startup();
   } catch (const ENoDisplay& error) {
-    std::fprintf(stderr, "%s: %s\n", platform::ExecutableName().c_str(), error.what());
+    ReportWithoutBox(error);
+    exitCode = 1;
+  } catch (const ELoopFailed& error) {
+    ReportWithoutBox(error);  // a box needs the loop that failed
     exitCode = 1;
   } catch (const std::exception& error) {
     const auto* exception = dynamic_cast<const Exception*>(&error);

@@ -125,8 +125,8 @@ void TForm::Close() {
 }
 
 void TForm::MouseWheelHandler(TMessage& Message) {
-  const int32_t delta = static_cast<int16_t>(HiWord(Message.WParam));
-  const TShiftState shift = KeysToShiftState(LoWord(Message.WParam));
+  const int32_t delta = WheelMessageDelta(Message);
+  const TShiftState shift = KeysToShiftState(MessageKeyFlags(Message));
   const TPoint mousePos = LParamToPoint(Message.LParam);
   bool handled = false;
   // Each handler is called through a copy of its binding: it may rebind or clear the event while
@@ -151,12 +151,12 @@ void TForm::WndProc(TMessage& Message) {
       Paint();
       break;
     case WM_SIZE:
-      SetBounds(0, 0, LoWord(Message.LParam), HiWord(Message.LParam));
+      SetBounds(0, 0, SizeMessageWidth(Message), SizeMessageHeight(Message));
       Realign();
       InvalidateRect(ClientRect());
       break;
     case WM_DPICHANGED:
-      ScaleForDpi(LoWord(Message.WParam), currentDpi_);
+      ScaleForDpi(DpiChangedMessageDpi(Message), currentDpi_);
       break;
     case WM_CLOSE:
       Close();
@@ -203,12 +203,12 @@ bool TForm::SetStoredProperty(const std::string& name, const TLayoutValue& value
   else if (name == "Font.Height") font_.Height = StoredInteger(value);
   else if (name == "Font.Name") font_.Name = StoredString(value);
   else if (name == "Font.Style") font_.Style = static_cast<uint8_t>(StoredSetBits(value, styleNames));
-  else if (name == "OldCreateOrder") oldCreateOrder_ = StoredBoolean(value);
+  else if (name == "OldCreateOrder") StoredBoolean(value);  // read and checked; nothing here depends on it
   else if (name == "Position") position_ = static_cast<TPosition>(StoredEnum(value, positionNames));
   else if (name == "PixelsPerInch") {
     pixelsPerInch_ = StoredInteger(value);
     if (pixelsPerInch_ <= 0) RaiseInvalidValue(value);
-  } else if (name == "TextHeight") textHeight_ = StoredInteger(value);
+  } else if (name == "TextHeight") StoredInteger(value);  // read and checked; it changes nothing at run time
   else if (name == "Scaled") scaled_ = StoredBoolean(value);
   else return TWinControl::SetStoredProperty(name, value);
   return true;

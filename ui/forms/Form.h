@@ -87,8 +87,6 @@ class TForm : public TWinControl, private platform::MessageSink {
   TPosition position_ = TPosition::poDefaultPosOnly;
   int32_t pixelsPerInch_ = 96;
   int32_t currentDpi_ = 96;
-  int32_t textHeight_ = 13;
-  bool oldCreateOrder_ = false;
   bool scaled_ = true;
   bool shown_ = false;
   std::map<std::string, PublishedField> fields_;

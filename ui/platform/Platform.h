@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ui/classes/Types.h"
-#include "ui/controls/Messages.h"
+#include "ui/classes/Messages.h"
 
 namespace ui::platform {
 

@@ -67,8 +67,7 @@ void HeadlessWindow::EndPaint() {
 
 void HeadlessWindow::ResizeByUser(int width, int height) {
   SetClientSize(width, height);
-  TMessage size{WM_SIZE, 0, static_cast<int32_t>(MakeLong(static_cast<uint16_t>(width), static_cast<uint16_t>(height))), 0};
-  display_.Post(*this, size);
+  display_.Post(*this, SizeMessage(width, height));
 }
 
 HeadlessDisplay::HeadlessDisplay(DisplayConfig config) : config_(config) {}
@@ -94,7 +93,7 @@ bool HeadlessDisplay::WaitAndDispatch() {
   const auto dirty = std::find_if(windows_.begin(), windows_.end(),
                                   [](const HeadlessWindow* w) { return w->Visible() && w->NeedsPaint(); });
   if (dirty == windows_.end()) return false;
-  TMessage paint{WM_PAINT, 0, 0, 0};
+  TMessage paint = PaintMessage();
   (*dirty)->Sink().Dispatch(paint);
   return true;
 }
@@ -106,7 +105,7 @@ void HeadlessDisplay::Wheel(int16_t delta, TPoint clientPoint, uint32_t msg) {
 void HeadlessDisplay::ChangeDpi(int dpi) {
   config_.Dpi = dpi;
   for (HeadlessWindow* window : windows_)
-    Post(*window, {WM_DPICHANGED, MakeLong(static_cast<uint16_t>(dpi), static_cast<uint16_t>(dpi)), 0, 0});
+    Post(*window, DpiChangedMessage(dpi));
 }
 
 }  // namespace ui::platform::headless

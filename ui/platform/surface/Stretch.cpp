@@ -17,9 +17,9 @@ int SourceIndex(int destIndex, int destSize, int sourceSize) {
   return static_cast<int>(static_cast<int64_t>(destIndex) * sourceSize / destSize);
 }
 
-// One blue-green-red source pixel as a surface pixel 0x00RRGGBB.
+// One blue-green-red source pixel as an opaque surface pixel 0xFFRRGGBB.
 uint32_t PixelAt(const uint8_t* bgr) {
-  return uint32_t(bgr[0]) | uint32_t(bgr[1]) << 8 | uint32_t(bgr[2]) << 16;
+  return uint32_t(bgr[0]) | uint32_t(bgr[1]) << 8 | uint32_t(bgr[2]) << 16 | kOpaque;
 }
 
 // The same, reading four bytes at once; the caller makes sure the fourth byte is in the row.
@@ -27,7 +27,7 @@ uint32_t PixelAtWide(const uint8_t* bgr) {
   if constexpr (std::endian::native == std::endian::little) {
     uint32_t word;
     std::memcpy(&word, bgr, sizeof word);
-    return word & 0x00FFFFFFu;
+    return word | kOpaque;  // the fourth byte, the next pixel's blue, becomes the opaque top byte
   } else {
     return PixelAt(bgr);
   }
@@ -115,6 +115,7 @@ struct Ssse3Groups {
   }
   __attribute__((target("ssse3"))) static void Convert(const uint8_t* in, const uint8_t* next, const ColumnTable& table,
                                                        const Pick* picks, int groups, uint32_t* out) {
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaque));
     for (int g = 0; g < groups; ++g) {
       _mm_prefetch(reinterpret_cast<const char*>(next + table.offsets[g * kColumns]), _MM_HINT_T0);
       const uint8_t* window = in + table.offsets[g * kColumns];
@@ -123,7 +124,8 @@ struct Ssse3Groups {
       const __m128i pickLow = _mm_load_si128(reinterpret_cast<const __m128i*>(picks[g].low));
       const __m128i pickHigh = _mm_load_si128(reinterpret_cast<const __m128i*>(picks[g].high));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out + g * kColumns),
-                       _mm_or_si128(_mm_shuffle_epi8(low, pickLow), _mm_shuffle_epi8(high, pickHigh)));
+                       _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(low, pickLow), _mm_shuffle_epi8(high, pickHigh)),
+                                    opaque));
     }
   }
 };
@@ -148,6 +150,7 @@ struct Avx2Groups {
   __attribute__((target("avx2"))) static void Convert(const uint8_t* in, const uint8_t* next, const ColumnTable& table,
                                                       const Pick* picks, int groups, uint32_t* out) {
     const __m256i toFirstHalf = _mm256_set1_epi8(0x70), toSecondHalf = _mm256_set1_epi8(16);
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(kOpaque));
     for (int g = 0; g < groups; ++g) {
       _mm_prefetch(reinterpret_cast<const char*>(next + table.offsets[g * kColumns]), _MM_HINT_T0);
       const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + table.offsets[g * kColumns]));
@@ -156,8 +159,9 @@ struct Avx2Groups {
       const __m256i secondHalves = _mm256_permute2x128_si256(first, second, 0x31);
       const __m256i pick = _mm256_load_si256(reinterpret_cast<const __m256i*>(picks[g].byte));
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + g * kColumns),
-                          _mm256_or_si256(_mm256_shuffle_epi8(firstHalves, _mm256_adds_epu8(pick, toFirstHalf)),
-                                          _mm256_shuffle_epi8(secondHalves, _mm256_sub_epi8(pick, toSecondHalf))));
+                          _mm256_or_si256(_mm256_or_si256(_mm256_shuffle_epi8(firstHalves, _mm256_adds_epu8(pick, toFirstHalf)),
+                                                          _mm256_shuffle_epi8(secondHalves, _mm256_sub_epi8(pick, toSecondHalf))),
+                                          opaque));
     }
   }
 };
@@ -168,10 +172,12 @@ struct VbmiGroups {
   static constexpr int kLanes = 1;
   static constexpr uint32_t kWindow = 128;
   struct alignas(64) Pick {
-    uint8_t byte[64];  // per output byte: its place in the window (the fourth of each pixel: any)
+    // Per output byte: its place in the window; the fourth of each pixel is 0xFF, which the
+    // permute keeps as the pixel's opaque top byte.
+    uint8_t byte[64];
   };
   static void SetPick(Pick& pick, int pixel, uint32_t at) {
-    for (int b = 0; b < 4; ++b) pick.byte[4 * pixel + b] = static_cast<uint8_t>(b < 3 ? at + static_cast<uint32_t>(b) : 0);
+    for (int b = 0; b < 4; ++b) pick.byte[4 * pixel + b] = static_cast<uint8_t>(b < 3 ? at + static_cast<uint32_t>(b) : 0xFF);
   }
   __attribute__((target("avx512f,avx512bw,avx512vbmi"))) static void Convert(const uint8_t* in, const uint8_t* next,
                                                                              const ColumnTable& table,
@@ -185,7 +191,7 @@ struct VbmiGroups {
       const __m512i low = _mm512_loadu_si512(window);
       const __m512i high = _mm512_loadu_si512(window + 64);
       const __m512i pick = _mm512_load_si512(picks[g].byte);
-      _mm512_storeu_si512(out + g * kColumns, _mm512_maskz_permutex2var_epi8(kColourBytes, low, pick, high));
+      _mm512_storeu_si512(out + g * kColumns, _mm512_mask2_permutex2var_epi8(low, pick, kColourBytes, high));
     }
   }
 };
@@ -201,14 +207,15 @@ void ConvertRunPlain(const uint8_t* in, std::size_t available, int count, uint32
 }
 
 #ifdef UI_STRETCH_X86
-// Four pixels per byte shuffle: twelve source bytes spread into four words with a zero top byte.
+// Four pixels per byte shuffle: twelve source bytes spread into four words, the top byte opaque.
 __attribute__((target("ssse3"))) void ConvertRunSsse3(const uint8_t* in, std::size_t available, int count,
                                                      uint32_t* out) {
   const __m128i spread = _mm_setr_epi8(0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128);
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaque));
   int i = 0;
   for (; i + 4 <= count && std::size_t(i) * 3 + 16 <= available; i += 4) {
     const __m128i bgr = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i * 3));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_shuffle_epi8(bgr, spread));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(_mm_shuffle_epi8(bgr, spread), opaque));
   }
   ConvertRunPlain(in + i * 3, available - std::size_t(i) * 3, count - i, out + i);
 }
@@ -219,18 +226,20 @@ __attribute__((target("avx2"))) void ConvertRunAvx2(const uint8_t* in, std::size
                                                    uint32_t* out) {
   const __m256i spread = _mm256_setr_epi8(0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128,  //
                                           0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128);
+  const __m256i opaque = _mm256_set1_epi32(static_cast<int>(kOpaque));
   int i = 0;
   for (; i + 8 <= count && std::size_t(i) * 3 + 28 <= available; i += 8) {
     const __m256i bgr = _mm256_inserti128_si256(
         _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i * 3))),
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i * 3 + 12)), 1);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_shuffle_epi8(bgr, spread));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_or_si256(_mm256_shuffle_epi8(bgr, spread), opaque));
   }
   ConvertRunSsse3(in + i * 3, available - std::size_t(i) * 3, count - i, out + i);
 }
 
-// Sixteen pixels per permute: 48 source bytes spread into sixteen words with a zero top byte. A
-// window as wide as the picture paints this way faster than a plain copy of its bytes.
+// Sixteen pixels per permute: 48 source bytes spread into sixteen words, the top bytes taken from
+// an opaque word by the mask. A window as wide as the picture paints this way faster than a plain
+// copy of its bytes.
 __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void ConvertRunVbmi(const uint8_t* in, std::size_t available,
                                                                           int count, uint32_t* out) {
   alignas(64) static constexpr uint8_t kSpread[64] = {
@@ -239,10 +248,11 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void ConvertRunVbmi(const
       36, 37, 38, 0, 39, 40, 41, 0, 42, 43, 44, 0, 45, 46, 47, 0};
   constexpr __mmask64 kColourBytes = 0x7777777777777777ull;
   const __m512i spread = _mm512_load_si512(kSpread);
+  const __m512i opaque = _mm512_set1_epi32(static_cast<int>(kOpaque));
   int i = 0;
   for (; i + 16 <= count && std::size_t(i) * 3 + 64 <= available; i += 16) {
     const __m512i bgr = _mm512_loadu_si512(in + i * 3);
-    _mm512_storeu_si512(out + i, _mm512_maskz_permutexvar_epi8(kColourBytes, spread, bgr));
+    _mm512_storeu_si512(out + i, _mm512_mask_permutexvar_epi8(opaque, kColourBytes, spread, bgr));
   }
   ConvertRunSsse3(in + i * 3, available - std::size_t(i) * 3, count - i, out + i);
 }

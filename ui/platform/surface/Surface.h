@@ -6,8 +6,12 @@
 
 namespace ui::platform {
 
-// A 32-bit pixel surface: each pixel a native uint32_t 0x00RRGGBB (byte order B, G, R, X in memory
-// on little-endian machines), rows top first, Stride counted in pixels.
+// The top byte of every pixel drawn: opaque. X ignores it; a Wayland compositor may read an XRGB
+// buffer's unused byte as alpha (weston's software renderer does), so it is never left 0.
+constexpr uint32_t kOpaque = 0xFF000000u;
+
+// A 32-bit pixel surface: each pixel a native uint32_t 0xFFRRGGBB (byte order B, G, R, 0xFF in
+// memory on little-endian machines), rows top first, Stride counted in pixels.
 struct Surface {
   uint32_t* Pixels = nullptr;
   int Width = 0;

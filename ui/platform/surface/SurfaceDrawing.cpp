@@ -11,7 +11,7 @@ void SurfaceDrawing::FillRect(const TRect& rect, uint32_t rgb) {
   if (area.IsEmpty() || surface_.Pixels == nullptr) return;
   for (int y = area.Top; y < area.Bottom; ++y) {
     uint32_t* row = surface_.Row(y);
-    std::fill(row + area.Left, row + area.Right, rgb);
+    std::fill(row + area.Left, row + area.Right, rgb | kOpaque);
   }
 }
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "ui/controls/Messages.h"
+#include "ui/classes/Messages.h"
 
 namespace ui::platform::wayland {
 

@@ -41,17 +41,11 @@ Surface Buffers::Acquire(int width, int height, TRect* update) {
   return {static_cast<uint32_t*>(slot->data), width, height, width};
 }
 
-wl_buffer* Buffers::Present(const TRect& painted) {
+wl_buffer* Buffers::Present() {
   Slot* slot = acquired_;
   acquired_ = nullptr;
   if (slot == nullptr) return nullptr;
-  // Our renderer leaves the X byte 0; weston's software renderer reads it as alpha and shows such
-  // a window white. Opaque it is, in what was painted (the rest was copied from a frame that was).
-  const TRect rect = painted.Intersect({0, 0, slot->width, slot->height});
-  for (int y = rect.Top; y < rect.Bottom; ++y) {
-    uint32_t* row = static_cast<uint32_t*>(slot->data) + static_cast<std::ptrdiff_t>(y) * slot->width;
-    for (int x = rect.Left; x < rect.Right; ++x) row[x] |= 0xFF000000u;
-  }
+  // Every pixel drawn is opaque already (kOpaque), as weston's software renderer needs.
   slot->busy = true;
   slot->frame = ++frames_;
   return slot->buffer;

@@ -23,9 +23,8 @@ class Buffers {
   // A free buffer of width × height pixels holding the last frame; when it cannot (new size,
   // first frame), *update grows to the whole surface. Only between Acquire and Present.
   Surface Acquire(int width, int height, TRect* update);
-  // Hands the acquired buffer, painted in `painted`, to the compositor: the caller attaches and
-  // commits it.
-  wl_buffer* Present(const TRect& painted);
+  // Hands the acquired buffer, painted, to the compositor: the caller attaches and commits it.
+  wl_buffer* Present();
 
  private:
   struct Slot {

@@ -68,21 +68,33 @@ Proxy* Bind(wl_registry* registry, uint32_t name, const wl_interface& interface,
 
 }  // namespace
 
-std::shared_ptr<Connection> Connection::Open() {
+std::shared_ptr<Connection> Connection::Open(std::string& whyNot) {
   // libwayland would try "wayland-0" without the variable; a session that does not name a
   // compositor is an X11 one.
   const char* name = std::getenv("WAYLAND_DISPLAY");
-  if (name == nullptr || *name == '\0') return nullptr;
+  if (name == nullptr || *name == '\0') {
+    whyNot = "WAYLAND_DISPLAY is not set";
+    return nullptr;
+  }
   wl_display* display = wl_display_connect(nullptr);
-  if (display == nullptr) return nullptr;
+  if (display == nullptr) {
+    whyNot = std::string("cannot connect to the Wayland compositor \"") + name + "\"";
+    return nullptr;
+  }
   std::shared_ptr<Connection> connection(new Connection);
   connection->display = display;
   connection->registry = wl_display_get_registry(display);
   wl_registry_add_listener(connection->registry, &kRegistryListener, connection.get());
   // The first round trip brings the globals; the second the outputs' scales and the seat's
   // capabilities, so that the first window is sized for its DPI.
-  if (wl_display_roundtrip(display) < 0 || wl_display_roundtrip(display) < 0) return nullptr;
-  if (connection->compositor == nullptr || connection->shm == nullptr || connection->wmBase == nullptr) return nullptr;
+  if (wl_display_roundtrip(display) < 0 || wl_display_roundtrip(display) < 0) {
+    whyNot = std::string("the Wayland compositor \"") + name + "\" broke off the connection";
+    return nullptr;
+  }
+  if (connection->compositor == nullptr || connection->shm == nullptr || connection->wmBase == nullptr) {
+    whyNot = std::string("the Wayland compositor \"") + name + "\" offers no wl_shm or xdg-shell";
+    return nullptr;
+  }
   return connection;
 }
 

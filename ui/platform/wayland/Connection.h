@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "fractional-scale-v1.h"
-#include "ui/controls/Messages.h"
+#include "ui/classes/Messages.h"
 #include "viewporter.h"
 #include "xdg-decoration-unstable-v1.h"
 #include "xdg-shell.h"
@@ -35,9 +35,10 @@ struct Output {
 
 class Connection {
  public:
-  // Connects to the compositor named by WAYLAND_DISPLAY and binds what a window needs; null when
-  // WAYLAND_DISPLAY is unset, nobody answers, or the compositor lacks wl_shm or xdg-shell.
-  static std::shared_ptr<Connection> Open();
+  // Connects to the compositor named by WAYLAND_DISPLAY and binds what a window needs; null, with
+  // the reason in whyNot, when WAYLAND_DISPLAY is unset, nobody answers, or the compositor lacks
+  // wl_shm or xdg-shell.
+  static std::shared_ptr<Connection> Open(std::string& whyNot);
   ~Connection();
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;

@@ -115,7 +115,7 @@ void Pointer::OnLeave(wl_surface* surface) {
 void Pointer::OnMotion(double x, double y) {
   x_ = x;
   y_ = y;
-  Post({WM_MOUSEMOVE, buttons_, PointToLParam(ClientPosition()), 0});
+  Post(MouseMessage(WM_MOUSEMOVE, buttons_, ClientPosition()));
 }
 
 void Pointer::OnButton(uint32_t button, bool pressed) {
@@ -123,7 +123,7 @@ void Pointer::OnButton(uint32_t button, bool pressed) {
   if (flag == 0) return;  // side and extra buttons have no message here
   buttons_ = static_cast<uint16_t>(pressed ? buttons_ | flag : buttons_ & ~flag);
   // Windows' flags include the change the message reports.
-  Post({ButtonMessage(button, pressed), buttons_, PointToLParam(ClientPosition()), 0});
+  Post(MouseMessage(ButtonMessage(button, pressed), buttons_, ClientPosition()));
 }
 
 void Pointer::OnAxis(uint32_t axis, double value) {

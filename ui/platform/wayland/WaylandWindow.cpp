@@ -111,7 +111,7 @@ void WaylandWindow::EndPaint() {
 
 void WaylandWindow::Commit() {
   heldFrame_ = false;
-  wl_buffer* buffer = buffers_.Present(painting_);
+  wl_buffer* buffer = buffers_.Present();
   if (buffer == nullptr || !Usable()) return;
   const int logicalWidth = ClientToLogical(width_, dpi_);
   const int logicalHeight = ClientToLogical(height_, dpi_);
@@ -142,7 +142,7 @@ bool WaylandWindow::PaintIfDamaged() {
   if (!shown_ || damage_.Empty() || frameCallback_ != nullptr || !buffers_.Available()) return false;
   if (!configured_ && !ScaleSure()) return false;
   damage_.SendPaint([this] {
-    TMessage paint = {WM_PAINT, 0, 0, 0};
+    TMessage paint = PaintMessage();
     sink_.Dispatch(paint);
   });
   return true;
@@ -151,10 +151,10 @@ bool WaylandWindow::PaintIfDamaged() {
 void WaylandWindow::Deliver(TMessage message) {
   // The state a message reports becomes ours as the sink learns of it, so that the size and DPI
   // it sees and the ones we paint at never disagree.
-  if (message.Msg == WM_DPICHANGED) dpi_ = LoWord(message.WParam);
+  if (message.Msg == WM_DPICHANGED) dpi_ = DpiChangedMessageDpi(message);
   if (message.Msg == WM_SIZE) {
-    width_ = LoWord(static_cast<uint32_t>(message.LParam));
-    height_ = HiWord(static_cast<uint32_t>(message.LParam));
+    width_ = SizeMessageWidth(message);
+    height_ = SizeMessageHeight(message);
     Invalidate(ClientRect());
   }
   sink_.Dispatch(message);
@@ -177,10 +177,10 @@ void WaylandWindow::OnConfigure(int logicalWidth, int logicalHeight) {
     return;
   }
   heldFrame_ = false;
-  Post({WM_SIZE, 0, static_cast<int32_t>(MakeLong(static_cast<uint16_t>(width), static_cast<uint16_t>(height))), 0});
+  Post(SizeMessage(width, height));
 }
 
-void WaylandWindow::OnClose() { Post({WM_CLOSE, 0, 0, 0}); }
+void WaylandWindow::OnClose() { Post(CloseMessage()); }
 
 // An output of 125 % says scale 2 to wl_output; the fractional scale meant comes with the first
 // configure. Until then only an output scale of 1 is sure (and outputs' scales where there are
@@ -202,7 +202,7 @@ void WaylandWindow::UpdateDpi() {
   const int dpi = TargetDpi();
   if (dpi == postedDpi_) return;
   postedDpi_ = dpi;
-  Post({WM_DPICHANGED, MakeLong(static_cast<uint16_t>(dpi), static_cast<uint16_t>(dpi)), 0, 0});
+  Post(DpiChangedMessage(dpi));
 }
 
 void WaylandWindow::OnEnterOutput(wl_output* output) {

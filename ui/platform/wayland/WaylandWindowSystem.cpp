@@ -6,14 +6,15 @@
 #include <cstdio>
 
 #include "ui/platform/messagebox/MessageBoxPicture.h"
+#include "ui/platform/posix/Poll.h"
 #include "ui/platform/wayland/MessageBox.h"
 #include "ui/platform/wayland/Scale.h"
 #include "ui/platform/wayland/WaylandWindow.h"
 
 namespace ui::platform::wayland {
 
-std::unique_ptr<WaylandWindowSystem> WaylandWindowSystem::TryOpen() {
-  std::shared_ptr<Connection> connection = Connection::Open();
+std::unique_ptr<WaylandWindowSystem> WaylandWindowSystem::TryOpen(std::string& whyNot) {
+  std::shared_ptr<Connection> connection = Connection::Open(whyNot);
   if (!connection) return nullptr;
   return std::make_unique<WaylandWindowSystem>(std::move(connection));
 }
@@ -97,7 +98,7 @@ bool WaylandWindowSystem::PaintDamaged() {
 }
 
 void WaylandWindowSystem::EndSession() {
-  for (wl_surface* surface : connection_->Surfaces()) connection_->Post(surface, {WM_ENDSESSION, 1, 0, 0});
+  for (wl_surface* surface : connection_->Surfaces()) connection_->Post(surface, EndSessionMessage());
   DeliverPosted();
 }
 
@@ -127,9 +128,16 @@ bool WaylandWindowSystem::WaitForEvents() {
   }
   const short events = static_cast<short>(unsent ? POLLIN | POLLOUT : POLLIN);
   pollfd fds[2] = {{connection_->Fd(), events, 0}, {signals_.Fd(), POLLIN, 0}};
-  if (poll(fds, 2, -1) < 0) {
+  bool woken = false;
+  try {
+    woken = posix::Poll(fds);
+  } catch (...) {
     wl_display_cancel_read(display);
-    return true;  // EINTR: a signal, seen by the next turn
+    throw;
+  }
+  if (!woken) {
+    wl_display_cancel_read(display);
+    return true;  // a signal, seen by the next turn
   }
   if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
     // On a hang-up this fails: the compositor is gone and the session with it.

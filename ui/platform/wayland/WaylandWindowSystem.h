@@ -12,8 +12,8 @@ namespace ui::platform::wayland {
 
 class WaylandWindowSystem final : public WindowSystem {
  public:
-  // Null when WAYLAND_DISPLAY names no compositor that answers.
-  static std::unique_ptr<WaylandWindowSystem> TryOpen();
+  // Null, with the reason in whyNot, when WAYLAND_DISPLAY names no compositor that answers.
+  static std::unique_ptr<WaylandWindowSystem> TryOpen(std::string& whyNot);
   explicit WaylandWindowSystem(std::shared_ptr<Connection> connection) : connection_(std::move(connection)) {}
 
   void SetApplicationId(const std::string& programId) override { connection_->appId = programId; }

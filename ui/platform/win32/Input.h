@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "ui/controls/Messages.h"
+#include "ui/classes/Messages.h"
 
 namespace ui::platform::win32 {
 

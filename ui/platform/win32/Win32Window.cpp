@@ -77,7 +77,7 @@ LRESULT Win32Window::ApplyDpiChange(WPARAM wParam, const RECT& suggested) {
   dpi_ = newDpi;
 
   // The form scales its children and font; the window's size is the suggested rectangle's.
-  TMessage message{WM_DPICHANGED, static_cast<uint32_t>(wParam), 0, 0};
+  TMessage message = DpiChangedMessage(newDpi);
   applyingDpiChange_ = true;
   Deliver(message);
   applyingDpiChange_ = false;
@@ -89,8 +89,7 @@ LRESULT Win32Window::ApplyDpiChange(WPARAM wParam, const RECT& suggested) {
   }
   // The form learns the client size the new rectangle gave, also when Windows sent no WM_SIZE.
   const TRect client = ClientRect();
-  TMessage size{WM_SIZE, static_cast<uint32_t>(IsZoomed(hwnd_) ? SIZE_MAXIMIZED : SIZE_RESTORED),
-                PointToLParam({client.Width(), client.Height()}), 0};
+  TMessage size = SizeMessage(client.Width(), client.Height(), IsZoomed(hwnd_) ? SIZE_MAXIMIZED : SIZE_RESTORED);
   Deliver(size);
   return 0;
 }

@@ -6,7 +6,6 @@
 #include <sys/shm.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <new>
 
@@ -16,10 +15,6 @@
 namespace ui::platform::x11 {
 
 namespace {
-// How long to wait for the server to read a shared image before writing it anyway: far longer
-// than any put takes, short enough that a stalled server does not freeze us.
-constexpr std::chrono::milliseconds kPutTimeout{1000};
-
 // The most a band of converted rows holds: it stays in the cache between the conversion and the
 // send. A band is smaller still when the server's largest request is.
 constexpr std::size_t kBandBytes = 256 * 1024;
@@ -49,7 +44,6 @@ BackBuffer::~BackBuffer() {
 Surface BackBuffer::Lock(int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
-  WaitForPut();
   if (width > width_ || height > height_) {
     Release();
     width_ = std::max(width, width_);
@@ -175,18 +169,6 @@ void BackBuffer::Release() {
   }
   image_ = nullptr;
   shared_ = false;
-  putInFlight_ = false;
-}
-
-void BackBuffer::WaitForPut() {
-  if (!putInFlight_) return;
-  XEvent event;
-  const int completionType = connection_.shmCompletionType;
-  const ::Window window = window_;
-  connection_.WaitForEvent(event, kPutTimeout, [completionType, window](const XEvent& candidate) {
-    return candidate.type == completionType &&
-           reinterpret_cast<const XShmCompletionEvent&>(candidate).drawable == window;
-  });
   putInFlight_ = false;
 }
 

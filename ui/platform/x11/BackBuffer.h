@@ -24,13 +24,15 @@ class BackBuffer {
   BackBuffer(const BackBuffer&) = delete;
   BackBuffer& operator=(const BackBuffer&) = delete;
 
-  // A surface of width x height pixels. The surface only grows; before the image is written
-  // again, the server must have finished reading the previous put.
+  // A surface of width x height pixels. The surface only grows. The window paints only when no
+  // put is in flight (PutInFlight), so the server never reads an image that is being written.
   Surface Lock(int width, int height);
   // Puts a rectangle of the surface on the window, at the same place.
   void Put(const TRect& rect);
   // The server has read the image of the last shared put.
   void OnPutCompleted() { putInFlight_ = false; }
+  // A shared put was sent and the server has not yet said it has read the image.
+  bool PutInFlight() const { return putInFlight_; }
 
  private:
   bool CreateShared(int width, int height);
@@ -38,7 +40,6 @@ class BackBuffer {
   void ConvertInto(XImage* image, const TRect& area, int imageTop) const;
   void PutInBands(const TRect& area);
   void Release();
-  void WaitForPut();
 
   Connection& connection_;
   ::Window window_;

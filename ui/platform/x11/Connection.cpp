@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "ui/classes/Exception.h"
+#include "ui/platform/posix/Poll.h"
 #include "ui/platform/x11/ErrorTrap.h"
 #include "ui/platform/x11/VisualChoice.h"
 
@@ -93,7 +94,7 @@ bool Connection::WaitForEvent(XEvent& event, std::chrono::milliseconds timeout,
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
     pollfd connection = {Fd(), POLLIN, 0};
-    if (poll(&connection, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) return false;
+    posix::Poll({&connection, 1}, static_cast<int>(left.count()));
     if ((connection.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
       lost_ = true;
       return false;

@@ -47,7 +47,7 @@ class Connection {
   void MarkLost() { lost_ = true; }
 
   // Waits at most `timeout` for an event that `match` accepts and takes it from the queue, leaving
-  // every other event queued. Used for the short, bounded waits (frame extents, ShmCompletion).
+  // every other event queued. Used for the message box's short, bounded wait for its frame.
   template <typename Match>
   bool WaitForEvent(XEvent& event, std::chrono::milliseconds timeout, Match match) {
     auto predicate = [](Display*, XEvent* candidate, XPointer arg) -> Bool {

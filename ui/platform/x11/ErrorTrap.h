@@ -1,12 +1,12 @@
 #pragma once
-// X protocol errors arrive after the request that caused them. Outside a trap they are ignored
-// (Xlib's default handler would end the process for a harmless BadWindow); inside one they are
-// recorded so that the caller can fall back, e.g. from MIT-SHM to plain images.
+// X protocol errors arrive after the request that caused them. Inside a trap they are recorded so
+// that the caller can fall back, e.g. from MIT-SHM to plain images. Outside one they are a fault
+// of ours: written on stderr, and the program goes on (Xlib's default handler would end it).
 #include <X11/Xlib.h>
 
 namespace ui::platform::x11 {
 
-// Installs the process-wide handler that ignores errors outside a trap.
+// Installs the process-wide handler: errors inside a trap are recorded, others reported.
 void InstallErrorHandler();
 
 class ErrorTrap {

@@ -34,11 +34,11 @@ std::optional<TMessage> ButtonMessage(const XButtonEvent& event) {
   } else {
     flags = static_cast<uint16_t>(flags & ~ButtonFlag(event.button));
   }
-  const int32_t client = PointToLParam({event.x, event.y});
+  const TPoint client = {event.x, event.y};
   switch (event.button) {
-    case Button1: return TMessage{press ? WM_LBUTTONDOWN : WM_LBUTTONUP, flags, client, 0};
-    case Button2: return TMessage{press ? WM_MBUTTONDOWN : WM_MBUTTONUP, flags, client, 0};
-    case Button3: return TMessage{press ? WM_RBUTTONDOWN : WM_RBUTTONUP, flags, client, 0};
+    case Button1: return MouseMessage(press ? WM_LBUTTONDOWN : WM_LBUTTONUP, flags, client);
+    case Button2: return MouseMessage(press ? WM_MBUTTONDOWN : WM_MBUTTONUP, flags, client);
+    case Button3: return MouseMessage(press ? WM_RBUTTONDOWN : WM_RBUTTONUP, flags, client);
     default: break;
   }
   if (!press) return std::nullopt;  // a wheel notch is a press and a release: one message
@@ -53,7 +53,7 @@ std::optional<TMessage> ButtonMessage(const XButtonEvent& event) {
 }
 
 TMessage MotionMessage(const XMotionEvent& event) {
-  return {WM_MOUSEMOVE, KeyFlags(event.state), PointToLParam({event.x, event.y}), 0};
+  return MouseMessage(WM_MOUSEMOVE, KeyFlags(event.state), {event.x, event.y});
 }
 
 }  // namespace ui::platform::x11

@@ -6,6 +6,8 @@
 
 #include <chrono>
 
+#include "ui/platform/x11/ErrorTrap.h"
+
 namespace ui::platform::x11 {
 
 namespace {
@@ -112,14 +114,19 @@ std::optional<FrameExtents> ReadFrameExtents(Connection& connection, ::Window wi
                       static_cast<int>(values[3])};
 }
 
-std::optional<FrameExtents> RequestFrameExtents(Connection& connection, ::Window window) {
-  const Atom extentsAtom = connection.atoms.NET_FRAME_EXTENTS;
+void SendFrameExtentsRequest(Connection& connection, ::Window window) {
   XEvent request = {};
   request.xclient.type = ClientMessage;
   request.xclient.window = window;
   request.xclient.message_type = connection.atoms.NET_REQUEST_FRAME_EXTENTS;
   request.xclient.format = 32;
   XSendEvent(connection.display, connection.root, False, SubstructureNotifyMask | SubstructureRedirectMask, &request);
+  XFlush(connection.display);
+}
+
+std::optional<FrameExtents> RequestFrameExtents(Connection& connection, ::Window window) {
+  const Atom extentsAtom = connection.atoms.NET_FRAME_EXTENTS;
+  SendFrameExtentsRequest(connection, window);
   XEvent reply;
   connection.WaitForEvent(reply, kFrameExtentsTimeout, [window, extentsAtom](const XEvent& event) {
     return event.type == PropertyNotify && event.xproperty.window == window && event.xproperty.atom == extentsAtom;
@@ -132,7 +139,8 @@ bool WindowManagerRunning(Connection& connection) {
   const Atom check = connection.atoms.NET_SUPPORTING_WM_CHECK;
   const std::vector<long> child = ReadLongs(connection.display, connection.root, check, XA_WINDOW);
   if (child.empty()) return false;
-  // A BadWindow here (stale id) is ignored by the error handler and reads as empty.
+  // A BadWindow here (a stale id) is expected, and reads as empty.
+  ErrorTrap staleWindow(connection.display);
   const std::vector<long> self = ReadLongs(connection.display, static_cast<::Window>(child[0]), check, XA_WINDOW);
   return !self.empty() && self[0] == child[0];
 }

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "ui/controls/Messages.h"
+#include "ui/classes/Messages.h"
 
 namespace ui::platform::x11 {
 

@@ -103,11 +103,8 @@ void X11Window::WriteIcon(const std::vector<IconImage>& images) {
 }
 
 void X11Window::SetClientSize(int width, int height) {
-  const int oldWidth = width_;
-  const int oldHeight = height_;
   width_ = std::max(width, 1);
   height_ = std::max(height, 1);
-  supersededSizes_.emplace_back(oldWidth, oldHeight);
   if (!Usable()) return;
   XResizeWindow(connection_->display, handle_, static_cast<unsigned>(width_), static_cast<unsigned>(height_));
   XFlush(connection_->display);
@@ -118,12 +115,14 @@ FrameExtents X11Window::Frame() {
   if (frame_) return *frame_;
   frame_ = ReadFrameExtents(*connection_, handle_);
   if (frame_) return *frame_;
-  // Before the first show a window manager publishes them only when asked; ask once.
+  // Before the first show a window manager publishes them only when asked: ask once, and go on
+  // without waiting (fluxbox never answers; it publishes them when it maps the window). Until the
+  // answer the frame counts as none, and the window placed meanwhile is placed again when it comes.
   if (everMapped_ || frameRequested_ || !WindowManagerRunning(*connection_)) return {};
   frameRequested_ = true;
-  frame_ = RequestFrameExtents(*connection_, handle_);
-  frameUnanswered_ = !frame_;
-  return frame_.value_or(FrameExtents{});
+  frameAwaited_ = true;
+  SendFrameExtentsRequest(*connection_, handle_);
+  return {};
 }
 
 TRect X11Window::FrameBounds() {
@@ -145,7 +144,7 @@ void X11Window::MoveFrameTo(int left, int top) {
   requestedLeft_ = left;
   requestedTop_ = top;
   positioned_ = true;
-  if (!everMapped_ && frameUnanswered_) {
+  if (frameAwaited_) {
     placedWithoutFrame_ = TPoint{left, top};
   } else {
     placedWithoutFrame_.reset();
@@ -171,6 +170,9 @@ void X11Window::WritePositionHints() {
 }
 
 TPoint X11Window::ScreenToClient(TPoint screen) {
+  // A wheel message carries the screen position of the press being handled, which told the client
+  // position too: the form's conversion takes no round trip to the server.
+  if (eventPointer_ && eventPointer_->screen == screen) return eventPointer_->client;
   if (!Usable()) return screen;
   int x = 0, y = 0;
   ::Window child;
@@ -233,12 +235,24 @@ void X11Window::EndPaint() {
 }
 
 bool X11Window::PaintIfDamaged() {
-  if (!mapped_ || damage_.Empty()) return false;
-  damage_.SendPaint([this] { Dispatch({WM_PAINT, 0, 0, 0}); });
+  // As a Wayland window waits for its frame callback: the next paint writes the shared image, so
+  // it waits until the server has read the last one. The completion event brings it.
+  if (!mapped_ || damage_.Empty() || buffer_.PutInFlight()) return false;
+  damage_.SendPaint([this] { Dispatch(PaintMessage()); });
   return true;
 }
 
+void X11Window::DispatchPointer(TMessage message, TPoint screen, TPoint client) {
+  eventPointer_ = PointerAt{screen, client};
+  struct Forget {
+    std::optional<PointerAt>& pointer;
+    ~Forget() { pointer.reset(); }
+  } forget{eventPointer_};
+  Dispatch(message);
+}
+
 void X11Window::HandleEvent(const XEvent& event) {
+  eventPointer_.reset();
   switch (event.type) {
     case Expose:
       damage_.Add(Bounds(event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height));
@@ -255,18 +269,20 @@ void X11Window::HandleEvent(const XEvent& event) {
       break;
     case ButtonPress:
     case ButtonRelease:
+      eventPointer_ = PointerAt{{event.xbutton.x_root, event.xbutton.y_root}, {event.xbutton.x, event.xbutton.y}};
       if (auto message = ButtonMessage(event.xbutton)) Dispatch(*message);
       break;
     case MotionNotify:
       Dispatch(MotionMessage(event.xmotion));
       break;
     case ClientMessage:
-      if (IsDeleteRequest(*connection_, event.xclient)) Dispatch({WM_CLOSE, 0, 0, 0});
+      if (IsDeleteRequest(*connection_, event.xclient)) Dispatch(CloseMessage());
       break;
     case PropertyNotify:
       if (event.xproperty.atom == connection_->atoms.NET_FRAME_EXTENTS) {
         frame_.reset();
-        if (placedWithoutFrame_ && everMapped_) PlaceForLateFrame();
+        frameAwaited_ = false;
+        if (placedWithoutFrame_) PlaceForLateFrame();
       }
       break;
     default:
@@ -274,9 +290,9 @@ void X11Window::HandleEvent(const XEvent& event) {
   }
 }
 
-// The window was centred on its work area as if it had no frame, because the window manager
-// told the frame only when it mapped the window. Centre the real frame the same way, once; a
-// window placed anywhere else keeps its place.
+// The window was centred on its work area as if it had no frame, because the window manager had
+// not told the frame yet (before the map, or, for some, only when it maps the window). Centre the
+// real frame the same way, once; a window placed anywhere else keeps its place.
 void X11Window::PlaceForLateFrame() {
   const TPoint asked = *placedWithoutFrame_;
   placedWithoutFrame_.reset();
@@ -289,22 +305,16 @@ void X11Window::PlaceForLateFrame() {
               centred(area.Top, area.Height(), frame->Top + height_ + frame->Bottom));
 }
 
-// WM_SIZE tells of a size that ClientRect() did not give yet. The size that SetClientSize asked
-// for counts as known at once; until it is reported, reports of the sizes it replaced are stale
-// (the server reports each of several quick resizes, and openbox answers a move with the size
-// the window had, even when a resize is already on its way).
+// WM_SIZE tells of a size that ClientRect() did not give yet. The size SetClientSize asked for
+// counts as known at once, but every report of the server is the truth at its moment: a window
+// manager may refuse the size (a maximised or tiled window keeps its own) and answer with the
+// size the window had. A report that an asked-for size later overtakes costs one layout more;
+// the last report always leaves the form at the window's real size.
 void X11Window::OnConfigure(const XConfigureEvent& event) {
-  const std::pair<int, int> size = {event.width, event.height};
-  if (size == std::pair{width_, height_}) {
-    supersededSizes_.clear();
-    return;
-  }
-  if (std::find(supersededSizes_.begin(), supersededSizes_.end(), size) != supersededSizes_.end()) return;
-  supersededSizes_.clear();  // a size of the window manager's choosing
+  if (event.width == width_ && event.height == height_) return;
   width_ = event.width;
   height_ = event.height;
-  const uint32_t packed = MakeLong(static_cast<uint16_t>(width_), static_cast<uint16_t>(height_));
-  Dispatch({WM_SIZE, 0, static_cast<int32_t>(packed), 0});
+  Dispatch(SizeMessage(width_, height_));
 }
 
 }  // namespace ui::platform::x11

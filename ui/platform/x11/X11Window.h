@@ -41,10 +41,14 @@ class X11Window final : public Window {
   ::Window Handle() const { return handle_; }
   bool IsShown() const { return shown_; }
   void Dispatch(TMessage message) { sink_.Dispatch(message); }
+  // The message of a pointer event handled elsewhere (a scroll valuator's wheel step), with the
+  // positions the event told; the sink may throw.
+  void DispatchPointer(TMessage message, TPoint screen, TPoint client);
   // One event for this window; the sink may throw.
   void HandleEvent(const XEvent& event);
   void OnPutCompleted() { buffer_.OnPutCompleted(); }
-  // Sends one WM_PAINT for all that was exposed or invalidated, if the window is on the screen.
+  // Sends one WM_PAINT for all that was exposed or invalidated, if the window is on the screen
+  // and the server has read the last put.
   bool PaintIfDamaged();
 
  private:
@@ -60,7 +64,6 @@ class X11Window final : public Window {
   ::Window handle_ = None;
   int width_;  // the client size as we know it, including one asked for by SetClientSize
   int height_;
-  std::vector<std::pair<int, int>> supersededSizes_;  // replaced by SetClientSize, not yet reported
   int requestedLeft_ = 0;  // the frame's position until the window manager has placed it
   int requestedTop_ = 0;
   bool positioned_ = false;
@@ -69,11 +72,15 @@ class X11Window final : public Window {
   bool mapped_ = false;
   bool everMapped_ = false;
   bool frameRequested_ = false;
-  bool frameUnanswered_ = false;  // a window manager runs but did not tell the frame before the map
+  bool frameAwaited_ = false;  // the frame was asked for and not told yet
   std::optional<FrameExtents> frame_;
-  // The frame corner asked for before the first map while the frame was unknown: some window
-  // managers (fluxbox) publish the frame only when they map the window.
+  // The frame corner asked for while the frame was awaited: placed again when it is told.
   std::optional<TPoint> placedWithoutFrame_;
+  struct PointerAt {
+    TPoint screen;
+    TPoint client;
+  };
+  std::optional<PointerAt> eventPointer_;  // where the button event being handled is, both ways
   PaintDamage damage_;
   TRect painting_;  // taken by BeginPaint, put on the screen by EndPaint
   BackBuffer buffer_;

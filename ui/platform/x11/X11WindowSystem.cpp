@@ -2,9 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/extensions/XShm.h>
-#include <poll.h>
-
-#include <cerrno>
+#include "ui/platform/posix/Poll.h"
 
 #include "ui/platform/x11/MessageBox.h"
 #include "ui/platform/x11/Monitors.h"
@@ -86,8 +84,7 @@ void X11WindowSystem::DispatchDpiChange() {
   const int dpi = ReadDpi(*connection_);
   if (dpi == dpi_) return;  // xrdb changed something else
   dpi_ = dpi;
-  const auto packed = MakeLong(static_cast<uint16_t>(dpi), static_cast<uint16_t>(dpi));
-  ForEachWindow([packed](X11Window& window) { window.Dispatch({WM_DPICHANGED, packed, 0, 0}); });
+  ForEachWindow([dpi](X11Window& window) { window.Dispatch(DpiChangedMessage(dpi)); });
 }
 
 bool X11WindowSystem::PaintDamaged() {
@@ -97,7 +94,7 @@ bool X11WindowSystem::PaintDamaged() {
 }
 
 void X11WindowSystem::EndSession() {
-  ForEachWindow([](X11Window& window) { window.Dispatch({WM_ENDSESSION, 1, 0, 0}); });
+  ForEachWindow([](X11Window& window) { window.Dispatch(EndSessionMessage()); });
 }
 
 template <typename Action>
@@ -118,7 +115,7 @@ bool X11WindowSystem::WaitForInput() {
   if (XEventsQueued(display, QueuedAfterReading) > 0) return true;
   if (connection_->Lost()) return false;
   pollfd fds[2] = {{connection_->Fd(), POLLIN, 0}, {signals_.Fd(), POLLIN, 0}};
-  if (poll(fds, 2, -1) < 0) return true;  // EINTR: a signal, seen by the next turn
+  if (!posix::Poll(fds)) return true;  // a signal, seen by the next turn
   if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
     connection_->MarkLost();  // the server is gone: the session is over
     return false;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "ui/platform/x11/ErrorTrap.h"
 #include "ui/platform/x11/Input.h"
 #include "ui/platform/x11/X11Window.h"
 
@@ -174,8 +175,9 @@ void XInputPointer::DropQueuedInput() {
 
 void XInputPointer::Describe(int sourceId) {
   int count = 0;
+  const ErrorTrap trap(connection_.display);  // a device may be gone meanwhile: no fault of ours
   XIDeviceInfo* info = XIQueryDevice(connection_.display, sourceId, &count);
-  if (info == nullptr) return;  // gone meanwhile
+  if (info == nullptr) return;
   if (count > 0) {
     const std::vector<ScrollAxis> axes = ScrollAxes(info->classes, info->num_classes);
     scrolling_.SetDevice(sourceId, axes);
@@ -199,8 +201,10 @@ void XInputPointer::OnMotion(const XIDeviceEvent& event) {
   }
   const uint16_t flags = KeyFlags(CoreState(event));
   const TPoint screen = {Whole(event.root_x), Whole(event.root_y)};
+  const TPoint client = {Whole(event.event_x), Whole(event.event_y)};
   for (const WheelStep& step : steps) {
-    window->Dispatch(WheelMessage(step.vertical ? WM_MOUSEWHEEL : WM_MOUSEHWHEEL, step.delta, flags, screen));
+    window->DispatchPointer(WheelMessage(step.vertical ? WM_MOUSEWHEEL : WM_MOUSEHWHEEL, step.delta, flags, screen),
+                            screen, client);
     if (connection_.Find(event.event) != window) return;  // the sink destroyed the window
   }
 }

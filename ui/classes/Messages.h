@@ -1,7 +1,9 @@
 #pragma once
-// Window messages: the record every control's WndProc takes, the numbers the layer uses and the
-// packing of their parameters. The numbers and packings are those of the Windows messages of the
-// same names, so a Windows backend passes messages through unchanged.
+// Window messages: the record every control's WndProc takes, the numbers the layer uses, and the
+// one place where their parameters are packed and unpacked. The numbers and packings are those of
+// the Windows messages of the same names, so a Windows backend passes messages through unchanged.
+// They sit beside the basic types, below the platform interface: a backend builds every message
+// it sends with the functions below and never packs a parameter by hand.
 #include <cstdint>
 
 #include "ui/classes/Types.h"
@@ -16,7 +18,7 @@ struct TMessage {
 };
 
 constexpr uint32_t WM_DESTROY = 0x0002;
-constexpr uint32_t WM_SIZE = 0x0005;          // LParam: client width | height << 16
+constexpr uint32_t WM_SIZE = 0x0005;          // WParam: SIZE_*; LParam: client width | height << 16
 constexpr uint32_t WM_PAINT = 0x000F;
 constexpr uint32_t WM_CLOSE = 0x0010;
 constexpr uint32_t WM_QUERYENDSESSION = 0x0011;
@@ -35,6 +37,10 @@ constexpr uint32_t WM_MOUSEWHEEL = 0x020A;    // WParam: MK_* flags | delta << 1
 constexpr uint32_t WM_MOUSEHWHEEL = 0x020E;   // as WM_MOUSEWHEEL, delta positive to the right
 constexpr uint32_t WM_MOUSELAST = 0x020E;
 constexpr uint32_t WM_DPICHANGED = 0x02E0;    // WParam: new dpi | new dpi << 16
+
+constexpr uint32_t SIZE_RESTORED = 0;
+constexpr uint32_t SIZE_MINIMIZED = 1;
+constexpr uint32_t SIZE_MAXIMIZED = 2;
 
 constexpr uint32_t MK_LBUTTON = 0x0001;
 constexpr uint32_t MK_RBUTTON = 0x0002;
@@ -61,8 +67,39 @@ inline TPoint LParamToPoint(int32_t lparam) {
   return {static_cast<int16_t>(LoWord(v)), static_cast<int16_t>(HiWord(v))};
 }
 
+// The messages a backend sends, each built in one place.
+
+// The client area's new size; each side is held in 16 bits, as Windows holds it.
+inline TMessage SizeMessage(int width, int height, uint32_t kind = SIZE_RESTORED) {
+  return {WM_SIZE, kind, static_cast<int32_t>(MakeLong(static_cast<uint16_t>(width), static_cast<uint16_t>(height))), 0};
+}
+inline int SizeMessageWidth(const TMessage& m) { return LoWord(static_cast<uint32_t>(m.LParam)); }
+inline int SizeMessageHeight(const TMessage& m) { return HiWord(static_cast<uint32_t>(m.LParam)); }
+
+// The window's new DPI, the same on both axes.
+inline TMessage DpiChangedMessage(int dpi) {
+  return {WM_DPICHANGED, MakeLong(static_cast<uint16_t>(dpi), static_cast<uint16_t>(dpi)), 0, 0};
+}
+inline int DpiChangedMessageDpi(const TMessage& m) { return LoWord(m.WParam); }
+
+// The session is ending, or the process was asked to end: either way the window goes.
+inline TMessage EndSessionMessage() { return {WM_ENDSESSION, 1, 0, 0}; }
+
+inline TMessage CloseMessage() { return {WM_CLOSE, 0, 0, 0}; }
+inline TMessage PaintMessage() { return {WM_PAINT, 0, 0, 0}; }
+
+// A pointer move or button message at a client position; keyFlags are the MK_* flags after the
+// change the message reports.
+inline TMessage MouseMessage(uint32_t msg, uint16_t keyFlags, TPoint client) {
+  return {msg, keyFlags, PointToLParam(client), 0};
+}
+
+// A wheel step at a screen position; delta is in units of WHEEL_DELTA per notch, up or right
+// positive.
 inline TMessage WheelMessage(uint32_t msg, int16_t delta, uint16_t keyFlags, TPoint screen) {
   return {msg, MakeLong(keyFlags, static_cast<uint16_t>(delta)), PointToLParam(screen), 0};
 }
+inline int16_t WheelMessageDelta(const TMessage& m) { return static_cast<int16_t>(HiWord(m.WParam)); }
+inline uint16_t MessageKeyFlags(const TMessage& m) { return LoWord(m.WParam); }
 
 }  // namespace ui
