@@ -23,10 +23,10 @@ packages=(
   libfontconfig-dev libfreetype-dev
   # the Wayland backend (libwayland, the protocols' XML for wayland-scanner, libdecor's title
   # bars), and the headless compositors, screenshot tool and IPC client its tests drive; sway's
-  # Xwayland for the X11 window's fine scrolling; KWin for fractional scales, with the D-Bus
-  # client its scripting is reached through
+  # Xwayland for the X11 window's fine scrolling; KWin for fractional scales, with its title bars
+  # and the D-Bus client its scripting is reached through
   libwayland-dev wayland-protocols libdecor-0-dev libdecor-0-plugin-1-cairo sway weston grim xwayland
-  kwin-wayland qdbus-qt5
+  kwin-wayland kwin-style-breeze qdbus-qt5
 )
 
 update_done=""

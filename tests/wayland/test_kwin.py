@@ -41,7 +41,13 @@ class FractionalScale(unittest.TestCase):
                 self.assertEqual(shown["caption"], "Form1")
                 self.assertEqual(shown["appId"], xh.PROGRAM_ID)
                 self.assertEqual(tuple(shown["buffer"][2:]), xh.CLIENT_96, "the logical size stays 948 x 587")
-                self.assertFalse(shown["noBorder"], "KWin draws the title bar (server-side decorations)")
+                # Server-side decorations: KWin draws the title bar, above the client area.
+                self.assertFalse(shown["noBorder"])
+                frame_x, frame_y, frame_width, frame_height = shown["frame"]
+                buffer_x, buffer_y, _, _ = shown["buffer"]
+                self.assertEqual(frame_width, xh.CLIENT_96[0])
+                self.assertGreater(buffer_y - frame_y, 10, f"a title bar in {shown['frame']} above {shown['buffer']}")
+                self.assertEqual(frame_y + frame_height, buffer_y + xh.CLIENT_96[1], "no border below the client area")
                 self.assertFalse(wl.maps_library(program.pid, "libdecor"))
 
                 def figures():
