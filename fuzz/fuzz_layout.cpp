@@ -2,13 +2,13 @@
 // construction by the application object on the headless display, with the program's own classes
 // (img1 published as Unit1's TImage). A layout that cannot be read must raise EReadError, leave
 // the window reference cleared and no main window, and leak nothing (LeakSanitizer checks).
+// layout_mutator.cpp gives it inputs that stay layouts, with values at the ends of their ranges.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <span>
 
 #include "app/Unit1.h"
-#include "ui/classes/LayoutData.h"
 #include "ui/forms/Application.h"
 #include "ui/platform/headless/HeadlessDisplay.h"
 
@@ -28,29 +28,12 @@ class TFuzzForm : public ui::TForm {
 
 TFuzzForm* Form = nullptr;
 
-// The headless display keeps a real pixel surface of the window's client size, so a layout that
-// asks for a window of gigabytes is left out: the X server refuses such windows anyway.
-bool SurfaceFitsInMemory(std::span<const uint8_t> data) {
-  ui::TLayoutObject root;
-  try {
-    root = ui::DecodeLayout(data);
-  } catch (const ui::EReadError&) {
-    return true;  // refused before any window is sized
-  }
-  for (const ui::TLayoutProperty& property : root.Properties) {
-    if (property.Value.Type != ui::TLayoutValue::Kind::Integer) continue;
-    const int64_t value = property.Value.Integer;
-    if ((property.Name == "ClientWidth" || property.Name == "ClientHeight") && (value < 0 || value > 2048)) return false;
-    if (property.Name == "PixelsPerInch" && (value < 48 || value > 960)) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  // Every size and DPI is welcome: the headless display holds pixels only for what it paints,
+  // and nothing is painted here.
   StoredLayout = {data, size};
-  if (!SurfaceFitsInMemory(StoredLayout)) return 0;
   ui::TApplication application([] { return std::make_unique<ui::platform::headless::HeadlessDisplay>(); });
   ui::Application = &application;
   application.Initialize();

@@ -173,6 +173,19 @@ void MakeSeeds(const fs::path& source, const fs::path& out) {
         WriteFile(out / "layout" / (seedName + ".wvl"), LayoutWithPictureBlock(real, layout::MakeGraphicBlock("TJPEGImage", jpeg)));
   }
   WriteFile(out / "layout/no-picture.wvl", LayoutWithPictureBlock(real, layout::MakeGraphicBlock("TJPEGImage", {})));
+  // Geometry at the ends of the range: the window opens with it clamped.
+  ui::TLayoutObject extremes = real;
+  for (ui::TLayoutProperty& property : extremes.Properties) {
+    if (property.Name == "ClientWidth") property.Value.Integer = 2147483647;
+    if (property.Name == "ClientHeight") property.Value.Integer = -2147483648;
+    if (property.Name == "PixelsPerInch") property.Value.Integer = 1;
+  }
+  for (ui::TLayoutProperty& property : extremes.Children.front().Properties) {
+    if (property.Name == "Left") property.Value.Integer = -2147483647;
+    if (property.Name == "Width") property.Value.Integer = 2147483646;
+    if (property.Name == "Align") property.Value.Text = "alNone";
+  }
+  WriteFile(out / "layout/extremes.wvl", LayoutWithPictureBlock(extremes, layout::MakeGraphicBlock("TJPEGImage", small)));
 }
 
 }  // namespace

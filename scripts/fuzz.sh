@@ -22,6 +22,10 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DWHEELVIEW_FUZZ=ON -
 cmake --build "$build" --target fuzz_targets >"$build/fuzz-build.log" 2>&1 ||
   { tail -n 60 "$build/fuzz-build.log"; echo "fuzz targets: the build failed"; exit 1; }
 
+# AddressSanitizer keeps 256 MiB of freed memory out of reuse by default, so every run touches
+# fresh pages; one run frees far less than 16 MiB, which still catches a use after free within it.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=16}"
+
 # Mutations work on inputs of at most this many bytes; the seeds longer than that (the program's
 # real picture and layout) are replayed whole first.
 max_len=16384
@@ -35,6 +39,8 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus" "$artifacts"
   dirs=("$seeds")
   [[ -d "$regressions" ]] && dirs+=("$regressions")
+  dictionary=()
+  [[ -f "$root/fuzz/$target.dict" ]] && dictionary=(-dict="$root/fuzz/$target.dict")
   log="$build/fuzz/$target.log"
 
   echo "== fuzz_$target: replay"
@@ -43,7 +49,7 @@ for target in "${targets[@]}"; do
   grep -E "^#[0-9]+[[:space:]]+DONE" "$log" || true
 
   echo "== fuzz_$target: ${seconds} s"
-  "$exe" -max_total_time="$seconds" -max_len="$max_len" -timeout=30 -print_final_stats=1 \
+  "$exe" -max_total_time="$seconds" -max_len="$max_len" -timeout=30 -print_final_stats=1 "${dictionary[@]}" \
     -artifact_prefix="$artifacts/" "$corpus" "${dirs[@]}" >"$log" 2>&1 ||
     { tail -n 60 "$log"; echo "fuzz_$target: found a failing input (kept in $artifacts/)"; exit 1; }
   executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")

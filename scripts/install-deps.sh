@@ -22,11 +22,11 @@ packages=(
   # the message box's text on every backend (fontconfig finds the font, FreeType draws it)
   libfontconfig-dev libfreetype-dev
   # the Wayland backend (libwayland, the protocols' XML for wayland-scanner, libdecor's title
-  # bars), and the headless compositors, screenshot tool and IPC client its tests drive; sway's
-  # Xwayland for the X11 window's fine scrolling; KWin for fractional scales, with its title bars
-  # and the D-Bus client its scripting is reached through
-  libwayland-dev wayland-protocols libdecor-0-dev libdecor-0-plugin-1-cairo sway weston grim xwayland
-  kwin-wayland kwin-style-breeze qdbus-qt5
+  # bars, xkbcommon for keymaps), and the headless compositors, screenshot tool, IPC client and
+  # virtual keyboard its tests drive; sway's Xwayland for the X11 window's fine scrolling; KWin
+  # for fractional scales, with its title bars and the D-Bus client its scripting is reached through
+  libwayland-dev wayland-protocols libdecor-0-dev libdecor-0-plugin-1-cairo libxkbcommon-dev sway weston grim wtype
+  xwayland kwin-wayland kwin-style-breeze qdbus-qt5
 )
 
 update_done=""

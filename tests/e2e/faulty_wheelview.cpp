@@ -4,6 +4,8 @@
 //   unknown-class  a child of a class nobody registered: a box at start-up, then exit code 1
 //   picture-file F the JPEG bytes of file F as the picture (one that is slow to decode, or one that
 //                  claims more memory than the process may take)
+// A wheel step over the window sets its title as the program does ("上滚轮" up, "下滚轮" down), so
+// that a test sees the loop go on after a box.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -45,6 +47,10 @@ int main(int argc, char** argv) {
         ui::Application->Initialize();
         ui::Application->SetMainFormOnTaskBar(true);
         ui::Application->CreateForm(Form);
+        Form->OnMouseWheel = [](ui::TObject*, ui::TShiftState, int32_t delta, ui::TPoint, bool& handled) {
+          Form->SetCaption(delta > 0 ? "上滚轮" : "下滚轮");
+          handled = true;
+        };
         ui::Application->Run();
       },
       ui::platform::OpenNativeWindowSystem);

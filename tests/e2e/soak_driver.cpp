@@ -5,7 +5,11 @@
 //     1 x 1 and 3840 x 2400, live DPI changes (the root's RESOURCE_MANAGER, as xrdb -merge writes
 //     it) and iconify / restore cycles (under a window manager), all interleaved. After every
 //     step the title must be the last direction; the window manager must list one window (no
-//     error box). It prints the program's memory along the way and the wheel-to-title latency:
+//     error box). It starts with a visit to a window larger than the soak's largest, held for a
+//     moment as a user maximised on a large monitor would, and back. It prints the program's
+//     memory along the way and the wheel-to-title latency:
+//       visit <VmRSS kB> x3          at the start (the opening size), during the visit to
+//                                    4800 x 3000 and after it (the opening size again)
 //       warm-up <VmHWM kB>          after the warm-up (the largest window, both DPIs, a cycle)
 //       rss <wheel steps done> <VmRSS kB> <VmHWM kB>   at the start, after the warm-up, every
 //                                                      tenth of the steps and at the end
@@ -35,6 +39,10 @@ namespace {
 
 constexpr int kMaxWidth = 3840;
 constexpr int kMaxHeight = 2400;
+constexpr int kVisitWidth = 4800;
+constexpr int kVisitHeight = 3000;
+// How long the visit lasts: longer than the program keeps a large buffer once it is not needed.
+constexpr std::chrono::milliseconds kVisitLength{5500};
 const std::string kUp = "上滚轮";
 const std::string kDown = "下滚轮";
 
@@ -164,6 +172,26 @@ class Driver {
   }
 
   void PrintRss() { std::printf("rss %d %ld %ld\n", wheelSteps_, StatusKb(pid_, "VmRSS:"), StatusKb(pid_, "VmHWM:")); }
+
+  // A wheel step after a resize: once its title change arrives, the program has handled
+  // everything before it, the paint at the new size included.
+  long RssOnceHandled() {
+    Wheel();
+    return StatusKb(pid_, "VmRSS:");
+  }
+
+  // The window at its opening size, at 4800 x 3000 for a moment, and back.
+  void Visit() {
+    const XWindowAttributes opening = Attributes();
+    const long before = RssOnceHandled();
+    Resize(kVisitWidth, kVisitHeight);
+    const long during = RssOnceHandled();
+    const timespec pause{kVisitLength.count() / 1000, (kVisitLength.count() % 1000) * 1'000'000};
+    nanosleep(&pause, nullptr);
+    Resize(opening.width, opening.height);
+    const long after = RssOnceHandled();
+    std::printf("visit %ld %ld %ld\n", before, during, after);
+  }
 
   void PrintSummary() {
     std::vector<double> sorted = latenciesUs_;
@@ -320,7 +348,8 @@ int Soak(Display* display, Window window, int pid, int wheelSteps, int resizes, 
   Driver driver(display, window, pid);
   Random random;
   driver.PrintRss();
-  // Warm-up: the largest window at both DPIs (the largest surface the soak can ask for), the
+  driver.Visit();
+  // Warm-up: the largest window of the resizes to come at both DPIs, the
   // smallest, one cycle and a few steps. Memory after this is the baseline.
   driver.Resize(kMaxWidth, kMaxHeight);
   driver.ChangeDpi(120);
@@ -328,7 +357,7 @@ int Soak(Display* display, Window window, int pid, int wheelSteps, int resizes, 
   driver.Resize(1, 1);
   driver.IconifyAndRestore();
   for (int i = 0; i < 20; ++i) driver.Wheel();
-  int resizesLeft = resizes - 2, dpiLeft = dpiChanges - 2, cyclesLeft = cycles - 1;
+  int resizesLeft = resizes - 4, dpiLeft = dpiChanges - 2, cyclesLeft = cycles - 1;
   std::printf("warm-up %ld\n", StatusKb(pid, "VmHWM:"));
   driver.PrintRss();
 

@@ -1,17 +1,19 @@
 """The error boxes on the real display, shown by faulty_wheelview (the program's start-up over a
-stored layout with a fault in it): drawn with their text and button, owned by the main window when
-there is one, dismissed by the keyboard, the mouse or a close request, and followed by what the
-program does next: going on after a picture that fails at the first paint, exit code 1 after a
-layout that fails at start-up. Without fontconfig and FreeType the message goes to stderr instead."""
+stored layout with a fault in it): drawn with their icon, text and button, a fixed-size modal
+dialog owned by the main window when there is one, dismissed by the keyboard (Return, Escape,
+space), the mouse or a close request, and followed by what the program does next: going on after a
+picture that fails at the first paint, exit code 1 after a layout that fails at start-up. Without
+fontconfig and FreeType the message goes to stderr instead."""
 
 import os
-import time
+import re
 import unittest
 
+import boxcheck
 import xharness as xh
 
-PANEL = (0xFF, 0xFF, 0xFF)
-BUTTON_BORDER = (0x00, 0x78, 0xD7)
+UP = "上滚轮".encode()
+DOWN = "下滚轮".encode()
 
 
 def faulty(fault):
@@ -38,53 +40,82 @@ def wait_box(session, program):
     return xh.wait_until(probe, "one error box")
 
 
+def wait_box_gone(session, program):
+    xh.wait_until(lambda: not windows_of(session, program, "DIALOG"), "the box to go")
+
+
 def screenshot(session, window):
     return xh.parse_xwd(session.run(["xwd", "-id", str(window), "-silent"], binary=True))
 
 
+def window_geometry(session, window):
+    text = session.run(["xwininfo", "-id", str(window)])
+    return xh.Geometry(*[int(re.search(rf"{field}:\s+(-?\d+)", text).group(1))
+                         for field in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")],
+                       "IsViewable" in text)
+
+
+def title_of(session, window):
+    return session.run(["xdotool", "getwindowname", str(window)], binary=True).rstrip(b"\n")
+
+
+def assert_no_second_box(test, session, program, main):
+    """The main window is resized, so it paints again, and then takes two wheel steps: each sets
+    its title in turn. A box shown by that paint would be modal and keep the second step from the
+    window, so the second title proves that the loop went on without one."""
+    session.run(["xdotool", "windowsize", str(main), "400", "300"])
+    xh.wait_until(lambda: (g := window_geometry(session, main)) and (g.width, g.height) == (400, 300), "the resize")
+    for button, title in (("5", DOWN), ("4", UP)):
+        session.run(["xdotool", "mousemove", "--window", str(main), "100", "100", "click", button])
+        xh.wait_until(lambda: title_of(session, main) == title, f"the title {title.decode()}")
+    test.assertEqual(windows_of(session, program, "DIALOG"), [], "no second box")
+    test.assertIsNone(program.process.poll())
+
+
 class ErrorBoxes(unittest.TestCase):
     def assert_box_drawn(self, session, box):
-        """Title, centring on the screen, and the pixels of its text and its default button."""
+        """Title, and the pixels of its icon, text and default button."""
         self.assertEqual(session.run(["xdotool", "getwindowname", str(box)]).strip(), "WheelView")
-        image = screenshot(session, box)
-        counts = {"panel": 0, "text": 0, "button border": 0}
-        for y in range(image.height):
-            for x in range(image.width):
-                pixel = image.pixel(x, y)
-                if pixel == PANEL:
-                    counts["panel"] += 1
-                elif pixel == BUTTON_BORDER:
-                    counts["button border"] += 1
-                elif max(pixel) < 100 and y < image.height // 2:  # above the button's strip
-                    counts["text"] += 1
-        self.assertGreater(counts["panel"], image.width * 20, counts)
-        self.assertGreater(counts["text"], 40, f"the message should be drawn in dark text: {counts}")
-        self.assertGreater(counts["button border"], 100, counts)
-        return image
+        boxcheck.assert_box_drawn(self, screenshot(session, box), text_at_least=40)
+
+    def assert_dialog(self, session, box, owner):
+        """What the window manager is told: a modal dialog, transient for its owner if it has one,
+        that keeps its size."""
+        props = session.run(["xprop", "-id", str(box), "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "WM_TRANSIENT_FOR",
+                             "WM_NORMAL_HINTS"])
+        self.assertIn("_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DIALOG\n", props)
+        self.assertRegex(props, r"_NET_WM_STATE\(ATOM\) = .*_NET_WM_STATE_MODAL")
+        geometry = window_geometry(session, box)
+        self.assertIn(f"program specified minimum size: {geometry.width} by {geometry.height}\n", props)
+        self.assertIn(f"program specified maximum size: {geometry.width} by {geometry.height}\n", props)
+        if owner is None:
+            self.assertIn("WM_TRANSIENT_FOR:  not found", props)
+        else:
+            self.assertIn(f"WM_TRANSIENT_FOR(WINDOW): window id # {hex(owner)}\n", props)
 
     def test_a_picture_that_fails_at_the_first_paint(self):
-        with xh.XSession() as session:
-            program = session.launch(faulty("empty-picture"))
-            box = wait_box(session, program)
-            main = windows_of(session, program, "NORMAL")
-            self.assertEqual(len(main), 1, "the main window stays shown under its box")
-            transient = session.run(["xprop", "-id", str(box), "WM_TRANSIENT_FOR"])
-            self.assertIn(hex(main[0]), transient, "the box belongs to the main window")
-            self.assert_box_drawn(session, box)
+        # (the key that dismisses the box, and the window manager: with none the box takes the
+        # keyboard itself; openbox gives it the keyboard)
+        for key, window_manager in [("Return", False), ("Escape", True)]:
+            with self.subTest(key, window_manager=window_manager), \
+                    xh.XSession(window_manager=window_manager) as session:
+                program = session.launch(faulty("empty-picture"))
+                box = wait_box(session, program)
+                main = windows_of(session, program, "NORMAL")
+                self.assertEqual(len(main), 1, "the main window stays shown under its box")
+                self.assert_dialog(session, box, owner=main[0])
+                self.assert_box_drawn(session, box)
 
-            # Return, typed on the keyboard the box took, dismisses it; the window goes on.
-            session.run(["xdotool", "key", "Return"])
-            xh.wait_until(lambda: not windows_of(session, program, "DIALOG"), "the box to go")
-            self.assertIsNone(program.process.poll(), "the program goes on after the box")
+                # The key, typed on the keyboard the box has: the box goes, the window goes on.
+                session.run(["xdotool", "key", key])
+                wait_box_gone(session, program)
+                self.assertIsNone(program.process.poll(), "the program goes on after the box")
+                # Later paints draw what there is and show no box again.
+                assert_no_second_box(self, session, program, main[0])
 
-            # Later paints draw what there is and show no box again.
-            session.run(["xdotool", "windowsize", str(main[0]), "400", "300"])
-            xh.wait_until(lambda: (g := program.geometry()) and (g.width, g.height) == (400, 300), "the resize")
-            time.sleep(0.5)
-            self.assertEqual(windows_of(session, program, "DIALOG"), [], "no second box")
-
-            session.run([xh.helper_path("send_close"), str(main[0])])
-            self.assertEqual(program.wait_exit(), 0)
+                session.run([xh.helper_path("send_close"), str(main[0])])
+                self.assertEqual(program.wait_exit(), 0)
+                self.assertEqual(program.process.stderr.read(), b"", "nothing is written anywhere")
 
     def test_a_layout_that_fails_at_start_up(self):
         # (how the box is dismissed, and the program's exit code after it is 1 every time)
@@ -96,11 +127,9 @@ class ErrorBoxes(unittest.TestCase):
 
         def ok_button(session, box):
             # The button sits 16 pixels from the right and 11 from the bottom, 88 x 26, at 96 DPI.
-            geometry = session.run(["xwininfo", "-id", str(box)])
-            width = int(geometry.split("Width:")[1].split()[0])
-            height = int(geometry.split("Height:")[1].split()[0])
-            session.run(["xdotool", "mousemove", "--window", str(box), str(width - 16 - 44), str(height - 11 - 13),
-                         "click", "1"])
+            geometry = window_geometry(session, box)
+            session.run(["xdotool", "mousemove", "--window", str(box), str(geometry.width - 16 - 44),
+                         str(geometry.height - 11 - 13), "click", "1"])
 
         for how, dismiss in [("Return", key("Return")), ("Escape", key("Escape")), ("space", key("space")),
                              ("the close request", close_request), ("the OK button", ok_button)]:
@@ -110,10 +139,8 @@ class ErrorBoxes(unittest.TestCase):
                 self.assertEqual(windows_of(session, program, "NORMAL"), [], "no main window was made")
                 if how == "Return":
                     self.assert_box_drawn(session, box)
-                    geometry = xh.Geometry(*[int(session.run(["xwininfo", "-id", str(box)])
-                                                 .split(f"{field}:")[1].split()[0])
-                                             for field in ("Absolute upper-left X", "Absolute upper-left Y",
-                                                           "Width", "Height")], True)
+                    self.assert_dialog(session, box, owner=None)
+                    geometry = window_geometry(session, box)
                     # With no window manager the box is centred on the screen.
                     self.assertLessEqual(abs(geometry.x * 2 + geometry.width - session.screen[0]), 1, geometry)
                     self.assertLessEqual(abs(geometry.y * 2 + geometry.height - session.screen[1]), 1, geometry)
@@ -121,6 +148,15 @@ class ErrorBoxes(unittest.TestCase):
                 dismiss(session, box)
                 self.assertEqual(program.wait_exit(), 1)
                 self.assertEqual(program.process.stderr.read(), b"", "nothing is written anywhere")
+
+    def test_the_box_and_its_icon_scale_with_the_dpi(self):
+        with xh.XSession(dpi=192) as session:
+            program = session.launch(faulty("unknown-class"))
+            box = wait_box(session, program)
+            boxcheck.assert_box_drawn(self, screenshot(session, box), text_at_least=160, scale=2)
+            self.assertGreaterEqual(window_geometry(session, box).width, 480, "at least 240 pixels at 96 DPI, doubled")
+            session.run(["xdotool", "key", "Escape"])
+            self.assertEqual(program.wait_exit(), 1)
 
     @unittest.skipIf(os.environ.get("WHEELVIEW_SANITIZED"), "a sanitized program must load its runtime first")
     def test_without_fonts_the_message_goes_to_stderr(self):

@@ -14,7 +14,7 @@ import time
 import unittest
 
 import xharness as xh
-from test_error_boxes import wait_box, windows_of
+from test_error_boxes import assert_no_second_box, wait_box, windows_of
 
 UP = "上滚轮".encode()
 DOWN = "下滚轮".encode()
@@ -177,11 +177,7 @@ class Faults(unittest.TestCase):
             xh.wait_until(lambda: not windows_of(session, program, "DIALOG"), "the box to go")
             # The program goes on: it follows a resize and shows no second box.
             main = windows_of(session, program, "NORMAL")[0]
-            session.run(["xdotool", "windowsize", str(main), "400", "300"])
-            xh.wait_until(lambda: (g := program.geometry()) and (g.width, g.height) == (400, 300), "the resize")
-            time.sleep(0.5)
-            self.assertEqual(windows_of(session, program, "DIALOG"), [], "no second box")
-            self.assertIsNone(program.process.poll())
+            assert_no_second_box(self, session, program, main)
             session.run([xh.helper_path("send_close"), str(main)])
             self.assertEqual(program.wait_exit(), 0)
             self.assertEqual(program.process.stderr.read(), b"")

@@ -1,9 +1,11 @@
 // The message box's picture, as every software-drawing backend shows it: its layout for a DPI,
-// the wrapping of its text, and the pixels of its panel, text and button.
+// the wrapping of its text, and the pixels of its panel, icon, text and button.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
+#include "ui/platform/messagebox/ErrorIcon.h"
 #include "ui/platform/messagebox/MessageBoxPicture.h"
 
 // fontconfig keeps caches until the process ends (the end-to-end tests suppress the same in
@@ -44,7 +46,7 @@ TEST(MessageBoxPicture, WrapsAtSpacesAndKeepsLineBreaks) {
   const auto wrapped = Make(longText, 96);
   ASSERT_TRUE(wrapped);
   EXPECT_GT(wrapped->Lines().size(), 1u);
-  EXPECT_LE(wrapped->Width(), 480 + 2 * 16);
+  EXPECT_LE(wrapped->Width(), 16 + 32 + 12 + 480 + 16) << "the icon, its gap and the text's widest line, padded";
   std::string joined;
   for (const std::string& line : wrapped->Lines()) joined += (joined.empty() ? "" : " ") + line;
   EXPECT_EQ(joined, longText) << "no word lost or split";
@@ -76,6 +78,35 @@ TEST(MessageBoxPicture, PaintsPanelTextAndButton) {
   EXPECT_EQ(up.Pixel(button.Left + 3, button.Top + 3), kButtonColor);
   const BoxPixels& pressed = box->Paint(true);
   EXPECT_EQ(pressed.Pixel(button.Left + 3, button.Top + 3), kPressedColor);
+}
+
+TEST(MessageBoxPicture, DrawsTheErrorIconBesideTheTextScaledWithTheDpi) {
+  using namespace ui::platform::messagebox;
+  for (int dpi : {96, 144, 192}) {
+    const auto box = Make("Error reading img1.Picture", dpi);
+    ASSERT_TRUE(box);
+    const ui::TRect& icon = box->Icon();
+    const int size = 32 * dpi / 96;
+    EXPECT_EQ(icon, ui::Bounds(16 * dpi / 96, 16 * dpi / 96, size, size)) << dpi;
+    const BoxPixels& pixels = box->Paint(false);
+    const int centreX = icon.Left + size / 2;
+    const int centreY = icon.Top + size / 2;
+    // The disc is red where the cross is not: above and below the centre, and at its sides.
+    for (const auto& [x, y] : {std::pair{centreX, icon.Top + size / 8}, std::pair{centreX, icon.Bottom - 1 - size / 8},
+                               std::pair{icon.Left + size / 8, centreY}, std::pair{icon.Right - 1 - size / 8, centreY}}) {
+      EXPECT_EQ(pixels.Pixel(x, y), kErrorIconDisc) << dpi << " at " << x << ", " << y;
+    }
+    // The white cross along the diagonals, through the centre.
+    for (int d : {0, size / 8, -size / 8}) EXPECT_EQ(pixels.Pixel(centreX + d, centreY + d), kErrorIconCross) << dpi;
+    EXPECT_EQ(pixels.Pixel(centreX + size / 8, centreY - size / 8), kErrorIconCross) << dpi;
+    // Outside the disc, in the icon's corners, the panel shows.
+    EXPECT_EQ(pixels.Pixel(icon.Left, icon.Top), kPanelColor) << dpi;
+    EXPECT_EQ(pixels.Pixel(icon.Right - 1, icon.Bottom - 1), kPanelColor) << dpi;
+    // The text starts right of the icon: nothing dark in the icon's columns.
+    for (int y = 0; y < box->Button().Top; ++y) {
+      for (int x = 0; x < icon.Right; ++x) ASSERT_GE(pixels.Pixel(x, y) >> 16, 0x60u) << dpi << " at " << x << ", " << y;
+    }
+  }
 }
 
 TEST(MessageBoxPicture, DecodesUtf8) {

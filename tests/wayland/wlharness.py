@@ -1,10 +1,12 @@
 """A private headless Wayland compositor for the end-to-end tests: sway (or weston, or KWin), the
-program, and a virtual pointer; optionally sway's Xwayland, for the program as an X11 client.
+program, a virtual pointer and virtual keyboards; optionally sway's Xwayland, for the program as
+an X11 client.
 
 The compositor is read back with its own tools: swaymsg -t get_tree for each window's name,
 app id and rectangles, grim for screenshots; KWin's scripting, over D-Bus, for its windows. Input
 is real: swaymsg moves the seat's cursor and presses its wheel buttons; the virtual pointer gives
-the seat its pointer and scrolls like a touchpad. Every process started here is ended on cleanup, also when a test fails.
+the seat its pointer and scrolls like a touchpad; wtype types through sway's virtual-keyboard
+protocol. Every process started here is ended on cleanup, also when a test fails.
 """
 
 import glob
@@ -52,6 +54,7 @@ class Session(xh.Session):
         self.runtime = self.folder
         self.pointer = None
         self.x_display = None
+        self.keyboard = None
         try:
             if compositor == "sway":
                 self._start_sway(scale, xwayland)
@@ -260,6 +263,21 @@ class Session(xh.Session):
         if answer != b"ok":
             raise AssertionError(f"virtual_pointer answered {answer!r} to {command!r}")
 
+    def start_keyboard(self):
+        """Gives the seat a keyboard before the program starts, as a desktop has one: a wtype that
+        types nothing and stays until the session ends. Each key() is typed by a wtype of its
+        own, whose keymap the compositor sends the program's keyboard before the key."""
+        if self.keyboard is None:
+            self.keyboard = self.spawn(["wtype", "-s", str(24 * 3600 * 1000)], env=self.env(),
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            xh.wait_until(lambda: any(device["type"] == "keyboard" for device in
+                                      json.loads(self.run(["swaymsg", "-r", "-t", "get_inputs"]))),
+                          "the seat's keyboard")
+
+    def key(self, name):
+        """Presses and releases a key named by its keysym (Return, Escape, space)."""
+        self.run(["wtype", "-k", name])
+
     def cursor(self, x, y):
         self.start_pointer()
         self.swaymsg("seat", "seat0", "cursor", "set", str(x), str(y))
@@ -362,8 +380,8 @@ class Program:
         return xh.wait_until(probe, f"a window of pid {self.pid}")
 
     def title(self):
-        """The title as UTF-8 bytes, as the compositor holds it."""
-        return self.view()["name"].encode()
+        """The title as UTF-8 bytes, as the compositor holds it (empty before one is set)."""
+        return (self.view()["name"] or "").encode()
 
     def wait_title(self, expected):
         return xh.wait_until(lambda: self.title() == expected and expected, f"the title {expected!r}")

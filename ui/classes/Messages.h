@@ -24,6 +24,7 @@ constexpr uint32_t WM_CLOSE = 0x0010;
 constexpr uint32_t WM_QUERYENDSESSION = 0x0011;
 constexpr uint32_t WM_ERASEBKGND = 0x0014;
 constexpr uint32_t WM_ENDSESSION = 0x0016;    // WParam: nonzero when the session really ends
+constexpr uint32_t WM_KEYDOWN = 0x0100;       // WParam: VK_* key; LParam: repeat count | scan code << 16
 constexpr uint32_t WM_MOUSEFIRST = 0x0200;
 constexpr uint32_t WM_MOUSEMOVE = 0x0200;     // LParam: client x | y << 16; WParam: MK_* flags
 constexpr uint32_t WM_LBUTTONDOWN = 0x0201;
@@ -48,10 +49,16 @@ constexpr uint32_t MK_SHIFT = 0x0004;
 constexpr uint32_t MK_CONTROL = 0x0008;
 constexpr uint32_t MK_MBUTTON = 0x0010;
 
+// The keys that a backend turns into WM_KEYDOWN: those that answer a message box.
+constexpr uint16_t VK_RETURN = 0x0D;
+constexpr uint16_t VK_ESCAPE = 0x1B;
+constexpr uint16_t VK_SPACE = 0x20;
+
 constexpr int WHEEL_DELTA = 120;  // one notch of an ordinary wheel
 
 inline bool IsMouseMessage(uint32_t msg) { return msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST; }
 inline bool IsWheelMessage(uint32_t msg) { return msg == WM_MOUSEWHEEL || msg == WM_MOUSEHWHEEL; }
+inline bool IsInputMessage(uint32_t msg) { return IsMouseMessage(msg) || msg == WM_KEYDOWN; }
 
 inline uint16_t LoWord(uint32_t v) { return static_cast<uint16_t>(v & 0xFFFF); }
 inline uint16_t HiWord(uint32_t v) { return static_cast<uint16_t>(v >> 16); }
@@ -84,6 +91,9 @@ inline int DpiChangedMessageDpi(const TMessage& m) { return LoWord(m.WParam); }
 
 // The session is ending, or the process was asked to end: either way the window goes.
 inline TMessage EndSessionMessage() { return {WM_ENDSESSION, 1, 0, 0}; }
+
+// A key pressed once (not repeated); the scan code is not told.
+inline TMessage KeyDownMessage(uint16_t virtualKey) { return {WM_KEYDOWN, virtualKey, 1, 0}; }
 
 inline TMessage CloseMessage() { return {WM_CLOSE, 0, 0, 0}; }
 inline TMessage PaintMessage() { return {WM_PAINT, 0, 0, 0}; }

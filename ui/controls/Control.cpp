@@ -1,7 +1,6 @@
 #include "ui/controls/Control.h"
 
 #include "ui/classes/LayoutValues.h"
-#include "ui/classes/MulDiv.h"
 #include "ui/controls/WinControl.h"
 
 namespace ui {
@@ -18,7 +17,7 @@ void TControl::SetParent(TWinControl* parent) {
 }
 
 void TControl::SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) {
-  const TRect bounds = Bounds(left, top, width, height);
+  const TRect bounds = Bounds(ClampPosition(left), ClampPosition(top), ClampSize(width), ClampSize(height));
   if (bounds == bounds_) return;
   if (parent_) parent_->InvalidateRect(bounds_);
   bounds_ = bounds;
@@ -69,10 +68,11 @@ void TControl::Invalidate() {
 }
 
 void TControl::ChangeScale(int32_t M, int32_t D) {
-  const int32_t left = MulDiv(bounds_.Left, M, D);
-  const int32_t top = MulDiv(bounds_.Top, M, D);
+  const int32_t left = ScaleCoordinate(bounds_.Left, M, D);
+  const int32_t top = ScaleCoordinate(bounds_.Top, M, D);
   // Edges are scaled, not sizes, so that neighbouring controls stay flush.
-  SetBounds(left, top, MulDiv(bounds_.Right, M, D) - left, MulDiv(bounds_.Bottom, M, D) - top);
+  SetBounds(left, top, SaturateCoordinate(int64_t(ScaleCoordinate(bounds_.Right, M, D)) - left),
+            SaturateCoordinate(int64_t(ScaleCoordinate(bounds_.Bottom, M, D)) - top));
 }
 
 bool TControl::SetStoredProperty(const std::string& name, const TLayoutValue& value) {

@@ -33,6 +33,7 @@ class TControl : public TComponent {
   int32_t Width() const { return bounds_.Width(); }
   int32_t Height() const { return bounds_.Height(); }
   const TRect& BoundsRect() const { return bounds_; }
+  // Positions and sizes are clamped to what a window system takes (Types.h).
   virtual void SetBounds(int32_t left, int32_t top, int32_t width, int32_t height);
   virtual TRect ClientRect() const { return {0, 0, Width(), Height()}; }
 
@@ -49,7 +50,7 @@ class TControl : public TComponent {
   virtual void Paint(TCanvas& canvas);
   void Invalidate();
 
-  // Scales position and size by M / D with MulDiv (a change of DPI).
+  // Scales position and size by M / D, rounded as MulDiv rounds (a change of DPI).
   virtual void ChangeScale(int32_t M, int32_t D);
 
   bool SetStoredProperty(const std::string& name, const TLayoutValue& value) override;

@@ -33,26 +33,31 @@ void TWinControl::Realign() {
 }
 
 void TWinControl::AlignControls(TRect area) {
-  // Edges first, in the order top, bottom, left, right; whatever remains goes to alClient.
+  // Edges first, in the order top, bottom, left, right; whatever remains goes to alClient. An
+  // edge moves by a child's size but never past the opposite edge, so the area stays a rectangle
+  // within the one it started as, whatever the sizes.
+  const auto advance = [](int32_t edge, int32_t by, int32_t limit) {
+    return static_cast<int32_t>(by < 0 ? std::max<int64_t>(int64_t(edge) + by, limit) : std::min<int64_t>(int64_t(edge) + by, limit));
+  };
   const auto place = [&](TAlign align) {
     for (TControl* c : controls_) {
       if (c->Align() != align || !c->Visible()) continue;
       switch (align) {
         case TAlign::alTop:
           c->SetBounds(area.Left, area.Top, area.Width(), c->Height());
-          area.Top = std::min(area.Top + c->Height(), area.Bottom);
+          area.Top = advance(area.Top, c->Height(), area.Bottom);
           break;
         case TAlign::alBottom:
-          c->SetBounds(area.Left, area.Bottom - c->Height(), area.Width(), c->Height());
-          area.Bottom = std::max(area.Bottom - c->Height(), area.Top);
+          c->SetBounds(area.Left, advance(area.Bottom, -c->Height(), area.Top), area.Width(), c->Height());
+          area.Bottom = advance(area.Bottom, -c->Height(), area.Top);
           break;
         case TAlign::alLeft:
           c->SetBounds(area.Left, area.Top, c->Width(), area.Height());
-          area.Left = std::min(area.Left + c->Width(), area.Right);
+          area.Left = advance(area.Left, c->Width(), area.Right);
           break;
         case TAlign::alRight:
-          c->SetBounds(area.Right - c->Width(), area.Top, c->Width(), area.Height());
-          area.Right = std::max(area.Right - c->Width(), area.Left);
+          c->SetBounds(advance(area.Right, -c->Width(), area.Left), area.Top, c->Width(), area.Height());
+          area.Right = advance(area.Right, -c->Width(), area.Left);
           break;
         case TAlign::alClient:
           c->SetBounds(area.Left, area.Top, area.Width(), area.Height());
@@ -90,7 +95,7 @@ bool TWinControl::RouteMouseToChild(TMessage& Message, TPoint clientPoint) {
   TControl* target = capture_ ? capture_ : ControlAtPos(clientPoint);
   if (!target) return false;
   TMessage forChild = Message;
-  forChild.LParam = PointToLParam({clientPoint.X - target->Left(), clientPoint.Y - target->Top()});
+  forChild.LParam = PointToLParam(clientPoint.Offset(-target->Left(), -target->Top()));
   target->WndProc(forChild);
   Message.Result = forChild.Result;
   return true;

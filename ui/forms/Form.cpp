@@ -54,6 +54,8 @@ void TForm::SetCaption(const std::string& caption) {
 }
 
 void TForm::SetClientSize(int32_t width, int32_t height) {
+  width = ClampSize(width);
+  height = ClampSize(height);
   if (width == ClientWidth() && height == ClientHeight()) return;
   SetBounds(0, 0, width, height);
   window_->SetClientSize(width, height);
@@ -96,11 +98,11 @@ void TForm::BindPublishedFields() {
 }
 
 void TForm::ScaleForDpi(int32_t newDpi, int32_t oldDpi) {
-  if (newDpi == oldDpi) return;
+  if (newDpi == oldDpi || newDpi <= 0 || oldDpi <= 0) return;  // a DPI of nothing scales nothing
   for (TControl* control : Controls()) control->ChangeScale(newDpi, oldDpi);
   font_.Height = MulDiv(font_.Height, newDpi, oldDpi);
   currentDpi_ = newDpi;
-  SetClientSize(MulDiv(ClientWidth(), newDpi, oldDpi), MulDiv(ClientHeight(), newDpi, oldDpi));
+  SetClientSize(ScaleCoordinate(ClientWidth(), newDpi, oldDpi), ScaleCoordinate(ClientHeight(), newDpi, oldDpi));
 }
 
 void TForm::Show(platform::ShowCommand command) {
@@ -111,13 +113,15 @@ void TForm::Show(platform::ShowCommand command) {
 
 void TForm::CentreOnWorkArea() {
   const platform::FrameExtents frame = window_->Frame();
-  const int32_t outerWidth = ClientWidth() + frame.Left + frame.Right;
-  const int32_t outerHeight = ClientHeight() + frame.Top + frame.Bottom;
+  const int64_t outerWidth = int64_t(ClientWidth()) + frame.Left + frame.Right;
+  const int64_t outerHeight = int64_t(ClientHeight()) + frame.Top + frame.Bottom;
   const TRect work = WindowSystemOf().WorkAreaForRect(window_->FrameBounds());
   // A window larger than the work area keeps its size and starts at the work area's edge.
-  const int32_t left = outerWidth > work.Width() ? work.Left : work.Left + (work.Width() - outerWidth) / 2;
-  const int32_t top = outerHeight > work.Height() ? work.Top : work.Top + (work.Height() - outerHeight) / 2;
-  window_->MoveFrameTo(left, top);
+  const auto centred = [](int32_t start, int32_t end, int64_t size) {
+    const int64_t length = int64_t(end) - start;
+    return size > length ? start : SaturateCoordinate(start + (length - size) / 2);
+  };
+  window_->MoveFrameTo(centred(work.Left, work.Right, outerWidth), centred(work.Top, work.Bottom, outerHeight));
 }
 
 void TForm::Close() {

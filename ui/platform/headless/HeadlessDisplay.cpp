@@ -7,8 +7,7 @@ namespace ui::platform::headless {
 HeadlessWindow::HeadlessWindow(HeadlessDisplay& display, MessageSink& sink, int clientWidth, int clientHeight)
     : display_(display), sink_(sink), width_(clientWidth), height_(clientHeight) {
   const FrameExtents& frame = display_.config_.Frame;
-  origin_ = {display_.config_.NewWindowAt.X + frame.Left, display_.config_.NewWindowAt.Y + frame.Top};
-  pixels_.assign(static_cast<std::size_t>(width_) * height_, 0);
+  origin_ = display_.config_.NewWindowAt.Offset(frame.Left, frame.Top);
   display_.windows_.push_back(this);
 }
 
@@ -25,7 +24,7 @@ void HeadlessWindow::SetTitle(const std::string& utf8) {
 void HeadlessWindow::SetClientSize(int width, int height) {
   width_ = width;
   height_ = height;
-  pixels_.assign(static_cast<std::size_t>(width_) * height_, 0);
+  surface_.Release();
   invalid_ = ClientRect();
 }
 
@@ -33,14 +32,18 @@ FrameExtents HeadlessWindow::Frame() { return display_.config_.Frame; }
 
 TRect HeadlessWindow::FrameBounds() {
   const FrameExtents& f = display_.config_.Frame;
-  return {origin_.X - f.Left, origin_.Y - f.Top, origin_.X + width_ + f.Right, origin_.Y + height_ + f.Bottom};
+  const TRect client = Bounds(origin_.X, origin_.Y, width_, height_);
+  return {SaturateCoordinate(int64_t(client.Left) - f.Left), SaturateCoordinate(int64_t(client.Top) - f.Top),
+          SaturateCoordinate(int64_t(client.Right) + f.Right), SaturateCoordinate(int64_t(client.Bottom) + f.Bottom)};
 }
 
 void HeadlessWindow::MoveFrameTo(int left, int top) {
-  origin_ = {left + display_.config_.Frame.Left, top + display_.config_.Frame.Top};
+  origin_ = TPoint{left, top}.Offset(display_.config_.Frame.Left, display_.config_.Frame.Top);
 }
 
-TPoint HeadlessWindow::ScreenToClient(TPoint screen) { return {screen.X - origin_.X, screen.Y - origin_.Y}; }
+TPoint HeadlessWindow::ScreenToClient(TPoint screen) {
+  return {SaturateCoordinate(int64_t(screen.X) - origin_.X), SaturateCoordinate(int64_t(screen.Y) - origin_.Y)};
+}
 
 void HeadlessWindow::Show(ShowCommand command) {
   visible_ = true;
@@ -56,7 +59,7 @@ DrawingContext& HeadlessWindow::BeginPaint(TRect& updateRect) {
   updateRect = invalid_;
   painting_ = invalid_;
   invalid_ = {};
-  drawing_ = SurfaceDrawing({pixels_.data(), width_, height_, width_});
+  drawing_ = SurfaceDrawing(surface_.Paintable(width_, height_));
   return drawing_;
 }
 
@@ -84,7 +87,7 @@ bool HeadlessDisplay::WaitAndDispatch() {
     queue_.pop_front();
     if (lparamIsClientPoint) {
       const TPoint client = LParamToPoint(message.LParam);
-      message.LParam = PointToLParam({window->ClientOrigin().X + client.X, window->ClientOrigin().Y + client.Y});
+      message.LParam = PointToLParam(window->ClientOrigin().Offset(client.X, client.Y));
     }
     window->Sink().Dispatch(message);
     return true;

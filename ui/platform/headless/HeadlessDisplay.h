@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ui/platform/Platform.h"
+#include "ui/platform/headless/HeadlessSurface.h"
 #include "ui/platform/surface/SurfaceDrawing.h"
 
 namespace ui::platform::headless {
@@ -50,7 +51,8 @@ class HeadlessWindow : public Window {
   ShowCommand ShownWith() const { return shownWith_; }
   TPoint ClientOrigin() const { return origin_; }  // the client area's top-left on the screen
   bool NeedsPaint() const { return !invalid_.IsEmpty(); }
-  uint32_t Pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
+  uint32_t Pixel(int x, int y) const { return surface_.Pixel(x, y); }
+  bool HoldsPixels() const { return surface_.Held(); }
   int PaintCount() const { return paints_; }
   const TRect& LastPresented() const { return presented_; }
   MessageSink& Sink() { return sink_; }
@@ -69,7 +71,7 @@ class HeadlessWindow : public Window {
   TPoint origin_;
   bool visible_ = false;
   ShowCommand shownWith_ = ShowCommand::Normal;
-  std::vector<uint32_t> pixels_;
+  HeadlessSurface surface_;
   SurfaceDrawing drawing_;
   TRect invalid_;
   TRect painting_;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/platform/messagebox/ErrorIcon.h"
+
 namespace ui::platform::messagebox {
 
 std::unique_ptr<MessageBoxPicture> MessageBoxPicture::Make(const std::string& text, int dpi, std::string* error) {
@@ -52,11 +54,18 @@ void MessageBoxPicture::Layout() {
   padding_ = Scale(16);
   int textWidth = 0;
   for (const std::string& line : lines_) textWidth = std::max(textWidth, font_->TextWidth(line));
+  const int textHeight = static_cast<int>(lines_.size()) * font_->LineHeight();
+  const int iconSize = Scale(32);
   const int buttonWidth = Scale(88);
   const int buttonHeight = Scale(26);
   const int stripPadding = Scale(11);
-  width_ = std::max({textWidth + 2 * padding_, buttonWidth + 2 * padding_, Scale(240)});
-  panelHeight_ = static_cast<int>(lines_.size()) * font_->LineHeight() + 2 * padding_;
+  // The icon at the top left, the text beside it (centred on the icon when it is shorter).
+  const int contentHeight = std::max(textHeight, iconSize);
+  icon_ = Bounds(padding_, padding_, iconSize, iconSize);
+  textLeft_ = icon_.Right + Scale(12);
+  textTop_ = padding_ + (contentHeight - textHeight) / 2;
+  width_ = std::max({textLeft_ + textWidth + padding_, buttonWidth + 2 * padding_, Scale(240)});
+  panelHeight_ = contentHeight + 2 * padding_;
   height_ = panelHeight_ + buttonHeight + 2 * stripPadding;
   button_ = Bounds(width_ - padding_ - buttonWidth, panelHeight_ + stripPadding, buttonWidth, buttonHeight);
 }
@@ -66,9 +75,10 @@ const BoxPixels& MessageBoxPicture::Paint(bool pressed) {
   BoxPixels& pixels = *pixels_;
   pixels.Fill({0, 0, width_, panelHeight_}, kPanelColor);
   pixels.Fill({0, panelHeight_, width_, height_}, kFaceColor);
+  DrawErrorIcon(pixels, icon_);
   const int lineHeight = font_->LineHeight();
   for (std::size_t i = 0; i < lines_.size(); ++i) {
-    font_->Draw(pixels, lines_[i], padding_, padding_ + static_cast<int>(i) * lineHeight, kTextColor);
+    font_->Draw(pixels, lines_[i], textLeft_, textTop_ + static_cast<int>(i) * lineHeight, kTextColor);
   }
   // The default button: an accent border around the face.
   const int border = std::max(1, Scale(1));

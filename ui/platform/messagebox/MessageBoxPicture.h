@@ -1,6 +1,6 @@
 #pragma once
-// What a message box shows: its text, broken into lines, over a white panel, and a grey strip with
-// the OK button; laid out for a DPI and drawn in software, so that every backend shows the same
+// What a message box shows: the error icon and its text, broken into lines, over a white panel,
+// and a grey strip with the OK button; laid out for a DPI and drawn in software, so that every backend shows the same
 // box and only puts the picture on its screen.
 #include <memory>
 #include <string>
@@ -28,6 +28,7 @@ class MessageBoxPicture {
   int Width() const { return width_; }
   int Height() const { return height_; }
   const TRect& Button() const { return button_; }
+  const TRect& Icon() const { return icon_; }
   const std::vector<std::string>& Lines() const { return lines_; }
 
   // The box with its button up or pressed.
@@ -46,6 +47,9 @@ class MessageBoxPicture {
   int height_ = 0;
   int panelHeight_ = 0;
   int padding_ = 0;
+  int textLeft_ = 0;
+  int textTop_ = 0;
+  TRect icon_;
   TRect button_;
   std::unique_ptr<BoxPixels> pixels_;
 };

@@ -48,6 +48,10 @@ wl_buffer* Buffers::Present() {
   // Every pixel drawn is opaque already (kOpaque), as weston's software renderer needs.
   slot->busy = true;
   slot->frame = ++frames_;
+  frameWidth_ = slot->width;
+  frameHeight_ = slot->height;
+  for (Slot& other : slots_)
+    if (&other != slot) FreeIfStale(other);
   return slot->buffer;
 }
 
@@ -70,7 +74,7 @@ bool Buffers::Allocate(Slot& slot, int width, int height) {
   wl_shm_pool_destroy(pool);  // the buffer keeps the memory
   close(fd);
   static const wl_buffer_listener listener = {OnRelease};
-  wl_buffer_add_listener(slot.buffer, &listener, &slot);
+  wl_buffer_add_listener(slot.buffer, &listener, this);
   slot.data = data;
   slot.size = size;
   slot.width = width;
@@ -85,6 +89,17 @@ void Buffers::Free(Slot& slot) {
   slot = {};
 }
 
-void Buffers::OnRelease(void* data, wl_buffer*) { static_cast<Slot*>(data)->busy = false; }
+void Buffers::FreeIfStale(Slot& slot) {
+  if (slot.buffer != nullptr && !slot.busy && (slot.width != frameWidth_ || slot.height != frameHeight_)) Free(slot);
+}
+
+void Buffers::OnRelease(void* data, wl_buffer* buffer) {
+  auto* buffers = static_cast<Buffers*>(data);
+  for (Slot& slot : buffers->slots_) {
+    if (slot.buffer != buffer) continue;
+    slot.busy = false;
+    if (&slot != buffers->acquired_) buffers->FreeIfStale(slot);
+  }
+}
 
 }  // namespace ui::platform::wayland

@@ -1,7 +1,9 @@
 #pragma once
 // The window's pixels in shared memory: two wl_shm buffers, reused, so that we draw into one
 // while the compositor may still read the other. Each is a 32-bit XRGB surface (0x00RRGGBB, the
-// layout our renderer writes).
+// layout our renderer writes) of the size of the frame it holds. A free buffer of another size
+// than the last frame's is given back at once (the one a frame at a larger size left behind): it
+// would have to be made anew before its next use anyway.
 #include <wayland-client.h>
 
 #include <cstddef>
@@ -39,12 +41,15 @@ class Buffers {
 
   bool Allocate(Slot& slot, int width, int height);
   static void Free(Slot& slot);
+  void FreeIfStale(Slot& slot);
   static void OnRelease(void* data, wl_buffer* buffer);
 
   wl_shm* shm_;
   Slot slots_[2];
   Slot* acquired_ = nullptr;
   unsigned long frames_ = 0;  // frames presented so far
+  int frameWidth_ = 0;        // the size of the last frame presented
+  int frameHeight_ = 0;
 };
 
 }  // namespace ui::platform::wayland

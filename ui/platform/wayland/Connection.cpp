@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ui/platform/wayland/Keyboard.h"
 #include "ui/platform/wayland/Libdecor.h"
 #include "ui/platform/wayland/Pointer.h"
 #include "ui/platform/wayland/WaylandWindow.h"
@@ -100,6 +101,7 @@ std::shared_ptr<Connection> Connection::Open(std::string& whyNot) {
 
 Connection::~Connection() {
   pointer.reset();
+  keyboard.reset();
   if (libdecor_ != nullptr) LoadLibdecor()->libdecor_unref(libdecor_);
   for (Output& output : outputs) wl_output_destroy(output.output);
   if (fractionalScale != nullptr) wp_fractional_scale_manager_v1_destroy(fractionalScale);
@@ -160,6 +162,9 @@ void Connection::OnSeatCapabilities(uint32_t capabilities) {
   const bool hasPointer = (capabilities & WL_SEAT_CAPABILITY_POINTER) != 0;
   if (hasPointer && !pointer) pointer = std::make_unique<Pointer>(*this);
   if (!hasPointer) pointer.reset();
+  const bool hasKeyboard = (capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
+  if (hasKeyboard && !keyboard) keyboard = std::make_unique<Keyboard>(*this);
+  if (!hasKeyboard) keyboard.reset();
 }
 
 libdecor* Connection::Libdecor() {
@@ -184,6 +189,7 @@ int Connection::ScaleOf(wl_output* output) const {
 void Connection::Unregister(wl_surface* surface) {
   windows_.erase(surface);
   if (pointer) pointer->Forget(surface);
+  if (keyboard) keyboard->Forget(surface);
   // A later window may get the same address: what was posted to this one goes with it.
   std::erase_if(posted_, [surface](const auto& posted) { return posted.first == surface; });
 }

@@ -23,6 +23,7 @@
 
 namespace ui::platform::wayland {
 
+class Keyboard;
 class Pointer;
 class WaylandWindow;
 
@@ -54,6 +55,7 @@ class Connection {
   wp_fractional_scale_manager_v1* fractionalScale = nullptr;
   std::vector<Output> outputs;
   std::unique_ptr<Pointer> pointer;
+  std::unique_ptr<Keyboard> keyboard;
   std::string appId;
 
   // libdecor, loaded and started by the first window that needs its title bar; null when it

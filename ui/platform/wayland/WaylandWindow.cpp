@@ -170,8 +170,8 @@ void WaylandWindow::OnConfigure(int logicalWidth, int logicalHeight) {
     answer();
     return;
   }
-  const int width = std::clamp(LogicalToClient(logicalWidth, postedDpi_), 1, 0xFFFF);
-  const int height = std::clamp(LogicalToClient(logicalHeight, postedDpi_), 1, 0xFFFF);
+  const int width = std::clamp(LogicalToClient(logicalWidth, postedDpi_), 1, kMaxCoordinate);
+  const int height = std::clamp(LogicalToClient(logicalHeight, postedDpi_), 1, kMaxCoordinate);
   if (width == width_ && height == height_) {
     answer();
     return;

@@ -3,11 +3,8 @@
 #include <poll.h>
 
 #include <cerrno>
-#include <cstdio>
 
-#include "ui/platform/messagebox/MessageBoxPicture.h"
 #include "ui/platform/posix/Poll.h"
-#include "ui/platform/wayland/MessageBox.h"
 #include "ui/platform/wayland/Scale.h"
 #include "ui/platform/wayland/WaylandWindow.h"
 
@@ -25,29 +22,32 @@ std::unique_ptr<Window> WaylandWindowSystem::CreateWindow(MessageSink& sink, int
 
 int WaylandWindowSystem::DpiForRect(const TRect&) { return DpiForScale(connection_->HighestOutputScale()); }
 
-// Returns when the box is dismissed, when an end request arrives (left pending for the main
-// loop), or when the connection is lost. Meanwhile our other windows get no pointer input, as a
-// modal box disables its owner, and are not painted: what failed to paint would fail again.
 void WaylandWindowSystem::ShowMessageBox(const std::string& title, const std::string& text) {
-  if (connection_->Lost()) return;
-  std::string error;
-  const auto picture = messagebox::MessageBoxPicture::Make(text, DpiForScale(connection_->HighestOutputScale()), &error);
-  if (!picture) {
-    // No box without its text: the message goes where a user starting us from a terminal sees it.
-    std::fprintf(stderr, "%s: %s (no message box: %s)\n", title.c_str(), text.c_str(), error.c_str());
-    return;
-  }
-  MessageBoxSink sink(*picture);
-  WaylandWindow box(connection_, sink, picture->Width(), picture->Height());
-  sink.Attach(box);
-  box.SetTitle(title);
-  box.SetFixedSize();
-  box.SetParent(ShownWindow());
-  box.Show(ShowCommand::Normal);
-  while (!sink.Done() && !connection_->Lost() && !signals_.Pending()) {
-    if (DeliverPosted(box.SurfaceHandle())) continue;
-    if (box.PaintIfDamaged()) continue;
-    if (!WaitForEvents()) return;
+  messagebox::ShowMessageBox(*this, title, text);
+}
+
+std::optional<int> WaylandWindowSystem::DialogDpi() {
+  if (connection_->Lost()) return std::nullopt;
+  return DpiForScale(connection_->HighestOutputScale());  // what a new window starts at
+}
+
+// A child toplevel of the shown main window, if any; the compositor places it.
+std::unique_ptr<Window> WaylandWindowSystem::CreateDialog(MessageSink& sink, int clientWidth, int clientHeight) {
+  if (connection_->Lost()) return nullptr;
+  auto dialog = std::make_unique<WaylandWindow>(connection_, sink, clientWidth, clientHeight);
+  dialog->SetFixedSize();
+  dialog->SetParent(ShownWindow());
+  return dialog;
+}
+
+// As WaitAndDispatch, with the dialog modal; an end request is left pending for the main loop.
+bool WaylandWindowSystem::DispatchModal(Window& dialog) {
+  auto& modal = static_cast<WaylandWindow&>(dialog);
+  for (;;) {
+    if (connection_->Lost() || signals_.Pending()) return false;
+    if (DeliverPosted(modal.SurfaceHandle())) return true;
+    if (modal.PaintIfDamaged()) return true;
+    if (!WaitForEvents()) return false;
   }
 }
 
@@ -74,14 +74,14 @@ bool WaylandWindowSystem::WaitAndDispatch() {
 
 // Hands the posted messages to their windows, one at a time: a sink may destroy windows or
 // throw, and what is still posted waits for the next call. While a modal box is up, the pointer
-// input of the other windows is dropped.
+// and key input of the other windows is dropped.
 bool WaylandWindowSystem::DeliverPosted(wl_surface* modalBox) {
   bool delivered = false;
   while (connection_->HasPosted()) {
     const auto [surface, message] = connection_->TakePosted();
     WaylandWindow* window = connection_->Find(surface);
     if (window == nullptr) continue;
-    if (modalBox != nullptr && surface != modalBox && IsMouseMessage(message.Msg)) continue;
+    if (modalBox != nullptr && surface != modalBox && IsInputMessage(message.Msg)) continue;
     delivered = true;
     window->Deliver(message);
   }

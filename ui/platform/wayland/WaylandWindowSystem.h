@@ -2,15 +2,17 @@
 // The window system over one compositor connection: creating windows, the scale that gives the
 // DPI, and the event loop that turns Wayland events, signals and a lost connection into messages.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ui/platform/Platform.h"
+#include "ui/platform/messagebox/MessageBox.h"
 #include "ui/platform/posix/Signals.h"
 #include "ui/platform/wayland/Connection.h"
 
 namespace ui::platform::wayland {
 
-class WaylandWindowSystem final : public WindowSystem {
+class WaylandWindowSystem final : public WindowSystem, private messagebox::BoxHost {
  public:
   // Null, with the reason in whyNot, when WAYLAND_DISPLAY names no compositor that answers.
   static std::unique_ptr<WaylandWindowSystem> TryOpen(std::string& whyNot);
@@ -27,6 +29,11 @@ class WaylandWindowSystem final : public WindowSystem {
   bool WaitAndDispatch() override;
 
  private:
+  // The message box's window and modal loop.
+  std::optional<int> DialogDpi() override;
+  std::unique_ptr<Window> CreateDialog(MessageSink& sink, int clientWidth, int clientHeight) override;
+  bool DispatchModal(Window& dialog) override;
+
   bool DeliverPosted(wl_surface* modalBox = nullptr);
   WaylandWindow* ShownWindow();
   bool PaintDamaged();

@@ -42,12 +42,13 @@ BackBuffer::~BackBuffer() {
 }
 
 Surface BackBuffer::Lock(int width, int height) {
-  width = std::max(width, 1);
-  height = std::max(height, 1);
-  if (width > width_ || height > height_) {
-    Release();
-    width_ = std::max(width, width_);
-    height_ = std::max(height, height_);
+  width = std::clamp(width, 1, kMaxCoordinate);
+  height = std::clamp(height, 1, kMaxCoordinate);
+  const BufferRetention::Size held = retention_.ForPaint(width, height, BufferRetention::Clock::now());
+  if (held != BufferRetention::Size{width_, height_}) {
+    Release();  // before the new image: never both at once
+    width_ = held.Width;
+    height_ = held.Height;
     if (!CreateShared(width_, height_)) CreatePlain(width_, height_);
     if (!direct_) surface_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
   }
@@ -156,6 +157,7 @@ void BackBuffer::CreatePlain(int width, int height) {
 }
 
 void BackBuffer::Release() {
+  surface_ = {};  // its memory too, which clear() would keep
   if (band_ != nullptr) XDestroyImage(band_);  // frees the pixels too
   band_ = nullptr;
   if (image_ == nullptr) return;

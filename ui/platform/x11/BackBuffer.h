@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ui/classes/Types.h"
+#include "ui/platform/surface/BufferRetention.h"
 #include "ui/platform/surface/Surface.h"
 #include "ui/platform/x11/Connection.h"
 
@@ -24,8 +25,9 @@ class BackBuffer {
   BackBuffer(const BackBuffer&) = delete;
   BackBuffer& operator=(const BackBuffer&) = delete;
 
-  // A surface of width x height pixels. The surface only grows. The window paints only when no
-  // put is in flight (PutInFlight), so the server never reads an image that is being written.
+  // A surface of width x height pixels. The image grows to the largest size painted and gives
+  // the excess back as BufferRetention says. The window paints only when no put is in flight
+  // (PutInFlight), so the server never reads an image that is being written.
   Surface Lock(int width, int height);
   // Puts a rectangle of the surface on the window, at the same place.
   void Put(const TRect& rect);
@@ -45,7 +47,8 @@ class BackBuffer {
   ::Window window_;
   GC gc_;
   const bool direct_;  // the surface is the image itself: no conversion
-  int width_ = 0;      // the surface's size, which only grows
+  BufferRetention retention_;
+  int width_ = 0;      // the size of the image held
   int height_ = 0;
   std::vector<uint32_t> surface_;  // when not direct
   XImage* image_ = nullptr;        // the window-sized image: shared, or plain and direct

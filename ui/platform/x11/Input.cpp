@@ -1,5 +1,9 @@
 #include "ui/platform/x11/Input.h"
 
+#include <X11/Xutil.h>
+
+#include "ui/platform/posix/Keysyms.h"
+
 namespace ui::platform::x11 {
 
 namespace {
@@ -54,6 +58,11 @@ std::optional<TMessage> ButtonMessage(const XButtonEvent& event) {
 
 TMessage MotionMessage(const XMotionEvent& event) {
   return MouseMessage(WM_MOUSEMOVE, KeyFlags(event.state), {event.x, event.y});
+}
+
+std::optional<TMessage> KeyMessage(XKeyEvent event) {
+  // The key's keysym without modifiers: Return, Escape and space mean the same with Shift held.
+  return posix::KeyDownForKeysym(static_cast<uint32_t>(XLookupKeysym(&event, 0)));
 }
 
 }  // namespace ui::platform::x11

@@ -1,5 +1,6 @@
 #pragma once
-// Pointer events turned into the Windows mouse messages, packed as Windows packs them.
+// Pointer and key events turned into the Windows mouse and key messages, packed as Windows packs
+// them.
 #include <X11/Xlib.h>
 
 #include <cstdint>
@@ -18,5 +19,8 @@ std::optional<TMessage> ButtonMessage(const XButtonEvent& event);
 
 // WM_MOUSEMOVE in client coordinates.
 TMessage MotionMessage(const XMotionEvent& event);
+
+// WM_KEYDOWN for the keys the layer uses (posix/Keysyms.h); nothing for the others.
+std::optional<TMessage> KeyMessage(XKeyEvent event);
 
 }  // namespace ui::platform::x11

@@ -4,17 +4,12 @@
 #include <X11/Xutil.h>
 #include <unistd.h>
 
-#include <chrono>
 
 #include "ui/platform/x11/ErrorTrap.h"
 
 namespace ui::platform::x11 {
 
 namespace {
-
-// How long a window waits for the window manager to publish its frame extents; openbox answers
-// within a millisecond, and a window manager that never answers costs this once.
-constexpr std::chrono::milliseconds kFrameExtentsTimeout{200};
 
 // The whole property, however long; XGetWindowProperty counts its length in 32-bit units.
 struct RawProperty {
@@ -109,9 +104,8 @@ std::optional<FrameExtents> ReadFrameExtents(Connection& connection, ::Window wi
   const std::vector<long> values =
       ReadLongs(connection.display, window, connection.atoms.NET_FRAME_EXTENTS, XA_CARDINAL);
   if (values.size() < 4) return std::nullopt;
-  // Stored as left, right, top, bottom.
-  return FrameExtents{static_cast<int>(values[0]), static_cast<int>(values[2]), static_cast<int>(values[1]),
-                      static_cast<int>(values[3])};
+  // Stored as left, right, top, bottom; sizes, held to the range of every size we keep.
+  return FrameExtents{ClampSize(values[0]), ClampSize(values[2]), ClampSize(values[1]), ClampSize(values[3])};
 }
 
 void SendFrameExtentsRequest(Connection& connection, ::Window window) {
@@ -122,17 +116,6 @@ void SendFrameExtentsRequest(Connection& connection, ::Window window) {
   request.xclient.format = 32;
   XSendEvent(connection.display, connection.root, False, SubstructureNotifyMask | SubstructureRedirectMask, &request);
   XFlush(connection.display);
-}
-
-std::optional<FrameExtents> RequestFrameExtents(Connection& connection, ::Window window) {
-  const Atom extentsAtom = connection.atoms.NET_FRAME_EXTENTS;
-  SendFrameExtentsRequest(connection, window);
-  XEvent reply;
-  connection.WaitForEvent(reply, kFrameExtentsTimeout, [window, extentsAtom](const XEvent& event) {
-    return event.type == PropertyNotify && event.xproperty.window == window && event.xproperty.atom == extentsAtom;
-  });
-  if (connection.Lost()) return std::nullopt;
-  return ReadFrameExtents(connection, window);
 }
 
 bool WindowManagerRunning(Connection& connection) {

@@ -35,8 +35,6 @@ std::optional<FrameExtents> ReadFrameExtents(Connection& connection, ::Window wi
 // Asks the window manager for the extents a frame would have (_NET_REQUEST_FRAME_EXTENTS); the
 // answer, if it comes, is a PropertyNotify of _NET_FRAME_EXTENTS (some never answer).
 void SendFrameExtentsRequest(Connection& connection, ::Window window);
-// The same, then waits briefly for the answer; the window must select PropertyChangeMask.
-std::optional<FrameExtents> RequestFrameExtents(Connection& connection, ::Window window);
 
 // True when an EWMH window manager is running: _NET_SUPPORTING_WM_CHECK names a live window
 // that names itself (a window manager that has gone leaves a stale root property behind).

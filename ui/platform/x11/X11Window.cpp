@@ -15,7 +15,7 @@ namespace ui::platform::x11 {
 namespace {
 
 constexpr long kEventMask = ExposureMask | StructureNotifyMask | PropertyChangeMask | ButtonPressMask |
-                            ButtonReleaseMask | PointerMotionMask;
+                            ButtonReleaseMask | PointerMotionMask | KeyPressMask;
 
 ::Window CreateHandle(Connection& connection, int width, int height) {
   if (connection.Lost()) throw EPlatformError("the connection to the display is lost");
@@ -114,7 +114,10 @@ FrameExtents X11Window::Frame() {
   if (!Usable()) return {};
   if (frame_) return *frame_;
   frame_ = ReadFrameExtents(*connection_, handle_);
-  if (frame_) return *frame_;
+  if (frame_) {
+    frameAwaited_ = false;
+    return *frame_;
+  }
   // Before the first show a window manager publishes them only when asked: ask once, and go on
   // without waiting (fluxbox never answers; it publishes them when it maps the window). Until the
   // answer the frame counts as none, and the window placed meanwhile is placed again when it comes.
@@ -156,10 +159,27 @@ void X11Window::MoveFrameTo(int left, int top) {
   XFlush(connection_->display);
 }
 
+void X11Window::MakeDialog(::Window owner) {
+  if (!Usable()) return;
+  Display* display = connection_->display;
+  const Atoms& atoms = connection_->atoms;
+  WriteAtoms(display, handle_, atoms.NET_WM_WINDOW_TYPE, {atoms.NET_WM_WINDOW_TYPE_DIALOG});
+  WriteAtoms(display, handle_, atoms.NET_WM_STATE, {atoms.NET_WM_STATE_MODAL});
+  if (owner != None) XSetTransientForHint(display, handle_, owner);
+  fixedSize_ = true;
+  WritePositionHints();
+  takesFocusOnMap_ = !WindowManagerRunning(*connection_);
+}
+
 void X11Window::WritePositionHints() {
   XSizeHints hints = {};
   hints.flags = PWinGravity;
   hints.win_gravity = NorthWestGravity;
+  if (fixedSize_) {
+    hints.flags |= PMinSize | PMaxSize;
+    hints.min_width = hints.max_width = width_;
+    hints.min_height = hints.max_height = height_;
+  }
   if (positioned_) {
     // Ours, to be honoured: otherwise openbox places the window by its own rules.
     hints.flags |= USPosition | PPosition;
@@ -263,6 +283,7 @@ void X11Window::HandleEvent(const XEvent& event) {
     case MapNotify:
       mapped_ = true;
       everMapped_ = true;
+      if (takesFocusOnMap_) XSetInputFocus(connection_->display, handle_, RevertToPointerRoot, CurrentTime);
       break;
     case UnmapNotify:
       mapped_ = false;
@@ -274,6 +295,9 @@ void X11Window::HandleEvent(const XEvent& event) {
       break;
     case MotionNotify:
       Dispatch(MotionMessage(event.xmotion));
+      break;
+    case KeyPress:
+      if (auto message = KeyMessage(event.xkey)) Dispatch(*message);
       break;
     case ClientMessage:
       if (IsDeleteRequest(*connection_, event.xclient)) Dispatch(CloseMessage());

@@ -38,6 +38,9 @@ class X11Window final : public Window {
   void EndPaint() override;
 
   // For the window system.
+  // Before Show: a dialog of the owner (None: of nobody) that keeps its size; with no window
+  // manager to give it the keyboard, it takes the keyboard itself when it maps.
+  void MakeDialog(::Window owner);
   ::Window Handle() const { return handle_; }
   bool IsShown() const { return shown_; }
   void Dispatch(TMessage message) { sink_.Dispatch(message); }
@@ -67,6 +70,8 @@ class X11Window final : public Window {
   int requestedLeft_ = 0;  // the frame's position until the window manager has placed it
   int requestedTop_ = 0;
   bool positioned_ = false;
+  bool fixedSize_ = false;
+  bool takesFocusOnMap_ = false;
   bool shown_ = false;
   std::optional<std::vector<IconImage>> pendingIcon_;  // set before the first show
   bool mapped_ = false;

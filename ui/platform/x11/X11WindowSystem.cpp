@@ -4,7 +4,6 @@
 #include <X11/extensions/XShm.h>
 #include "ui/platform/posix/Poll.h"
 
-#include "ui/platform/x11/MessageBox.h"
 #include "ui/platform/x11/Monitors.h"
 #include "ui/platform/x11/X11Window.h"
 
@@ -32,8 +31,44 @@ TRect X11WindowSystem::WorkAreaForRect(const TRect& screenRect) {
 }
 
 void X11WindowSystem::ShowMessageBox(const std::string& title, const std::string& text) {
-  RunMessageBox(*connection_, signals_, title, text);
-  pointer_.DropQueuedInput();
+  messagebox::ShowMessageBox(*this, title, text);
+}
+
+std::optional<int> X11WindowSystem::DialogDpi() {
+  if (connection_->Lost()) return std::nullopt;
+  return ReadDpi(*connection_);
+}
+
+// The dialog belongs to the shown main window, if any, and is centred on the work area of that
+// window's monitor (else of the primary one).
+std::unique_ptr<Window> X11WindowSystem::CreateDialog(MessageSink& sink, int clientWidth, int clientHeight) {
+  if (connection_->Lost()) return nullptr;
+  X11Window* owner = ShownWindow();
+  auto dialog = std::make_unique<X11Window>(connection_, sink, clientWidth, clientHeight);
+  dialog->MakeDialog(owner != nullptr ? owner->Handle() : None);
+  const FrameExtents frame = dialog->Frame();
+  const int frameWidth = frame.Left + clientWidth + frame.Right;
+  const int frameHeight = frame.Top + clientHeight + frame.Bottom;
+  const TRect area = WorkAreaForRect(owner != nullptr ? owner->FrameBounds() : PrimaryMonitor(*connection_));
+  dialog->MoveFrameTo(area.Left + (area.Width() - frameWidth) / 2, area.Top + (area.Height() - frameHeight) / 2);
+  return dialog;
+}
+
+// As WaitAndDispatch, with the dialog modal; an end request is left pending for the main loop.
+bool X11WindowSystem::DispatchModal(Window& dialog) {
+  auto& modal = static_cast<X11Window&>(dialog);
+  for (;;) {
+    if (connection_->Lost() || signals_.Pending()) return false;
+    if (DispatchQueued(&modal)) return true;
+    if (!WaitForInput()) return false;
+  }
+}
+
+X11Window* X11WindowSystem::ShownWindow() {
+  for (::Window id : connection_->WindowIds()) {
+    if (X11Window* window = connection_->Find(id); window != nullptr && window->IsShown()) return window;
+  }
+  return nullptr;
 }
 
 bool X11WindowSystem::WaitAndDispatch() {
@@ -51,7 +86,7 @@ bool X11WindowSystem::WaitAndDispatch() {
 
 // Handles the events queued now (not those that arrive meanwhile, so that painting is not
 // starved), then announces a DPI change and paints. True when anything was handled.
-bool X11WindowSystem::DispatchQueued() {
+bool X11WindowSystem::DispatchQueued(X11Window* modal) {
   Display* display = connection_->display;
   int count = XEventsQueued(display, QueuedAfterFlush);  // also reads what the socket holds
   const bool handled = count > 0;
@@ -59,14 +94,15 @@ bool X11WindowSystem::DispatchQueued() {
   for (; count > 0 && !connection_->Lost() && XQLength(display) > 0; --count) {
     XEvent event;
     XNextEvent(display, &event);
-    if (!pointer_.Handle(event)) HandleEvent(event);
+    if (!pointer_.Handle(event, modal)) HandleEvent(event, modal);
   }
   if (connection_->Lost()) return handled;
   if (resourcesChanged_) DispatchDpiChange();
-  return PaintDamaged() || handled;
+  const bool painted = modal != nullptr ? modal->PaintIfDamaged() : PaintDamaged();
+  return painted || handled;
 }
 
-void X11WindowSystem::HandleEvent(const XEvent& event) {
+void X11WindowSystem::HandleEvent(const XEvent& event, X11Window* modal) {
   if (event.type == PropertyNotify && event.xproperty.window == connection_->root) {
     if (event.xproperty.atom == XA_RESOURCE_MANAGER) resourcesChanged_ = true;
     return;
@@ -76,7 +112,13 @@ void X11WindowSystem::HandleEvent(const XEvent& event) {
     if (X11Window* window = connection_->Find(completion.drawable)) window->OnPutCompleted();
     return;
   }
-  if (X11Window* window = connection_->Find(event.xany.window)) window->HandleEvent(event);
+  X11Window* window = connection_->Find(event.xany.window);
+  if (window == nullptr) return;
+  // Under a modal box the other windows take no input, as Windows disables a box's owner.
+  const bool input = event.type == ButtonPress || event.type == ButtonRelease || event.type == MotionNotify ||
+                     event.type == KeyPress;
+  if (modal != nullptr && window != modal && input) return;
+  window->HandleEvent(event);
 }
 
 void X11WindowSystem::DispatchDpiChange() {

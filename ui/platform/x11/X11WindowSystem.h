@@ -4,16 +4,20 @@
 #include <X11/Xlib.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ui/platform/Platform.h"
+#include "ui/platform/messagebox/MessageBox.h"
 #include "ui/platform/x11/Connection.h"
 #include "ui/platform/x11/XInputPointer.h"
 #include "ui/platform/posix/Signals.h"
 
 namespace ui::platform::x11 {
 
-class X11WindowSystem final : public WindowSystem {
+class X11Window;
+
+class X11WindowSystem final : public WindowSystem, private messagebox::BoxHost {
  public:
   X11WindowSystem();
 
@@ -27,8 +31,15 @@ class X11WindowSystem final : public WindowSystem {
   bool WaitAndDispatch() override;
 
  private:
-  bool DispatchQueued();
-  void HandleEvent(const XEvent& event);
+  // The message box's window and modal loop.
+  std::optional<int> DialogDpi() override;
+  std::unique_ptr<Window> CreateDialog(MessageSink& sink, int clientWidth, int clientHeight) override;
+  bool DispatchModal(Window& dialog) override;
+  X11Window* ShownWindow();
+
+  // modal: the box that alone takes input and is painted, while one is open.
+  bool DispatchQueued(X11Window* modal = nullptr);
+  void HandleEvent(const XEvent& event, X11Window* modal);
   void DispatchDpiChange();
   bool PaintDamaged();
   void EndSession();

@@ -130,7 +130,7 @@ void XInputPointer::Select(::Window window) {
   XISelectEvents(connection_.display, window, masks, 2);
 }
 
-bool XInputPointer::Handle(XEvent& event) {
+bool XInputPointer::Handle(XEvent& event, const X11Window* modal) {
   if (opcode_ < 0 || event.type != GenericEvent || event.xcookie.extension != opcode_) return false;
   CookieData data(connection_.display, event.xcookie);
   if (!data.Fetched()) return true;
@@ -146,31 +146,16 @@ bool XInputPointer::Handle(XEvent& event) {
       break;
     }
     case XI_Motion:
-      OnMotion(*static_cast<const XIDeviceEvent*>(event.xcookie.data));
+      OnMotion(*static_cast<const XIDeviceEvent*>(event.xcookie.data), modal);
       break;
     case XI_ButtonPress:
     case XI_ButtonRelease:
-      OnButton(*static_cast<const XIDeviceEvent*>(event.xcookie.data));
+      OnButton(*static_cast<const XIDeviceEvent*>(event.xcookie.data), modal);
       break;
     default:
       break;
   }
   return true;
-}
-
-void XInputPointer::DropQueuedInput() {
-  if (opcode_ < 0 || connection_.Lost()) return;
-  // The cookie's type is known before its data is fetched; data never fetched is freed by Xlib.
-  auto isInput = [](Display*, XEvent* event, XPointer opcode) -> Bool {
-    const XGenericEventCookie& cookie = event->xcookie;
-    return cookie.type == GenericEvent && cookie.extension == *reinterpret_cast<int*>(opcode) &&
-                   (cookie.evtype == XI_Motion || cookie.evtype == XI_ButtonPress || cookie.evtype == XI_ButtonRelease)
-               ? True
-               : False;
-  };
-  XEvent event;
-  while (XCheckIfEvent(connection_.display, &event, isInput, reinterpret_cast<XPointer>(&opcode_))) {
-  }
 }
 
 void XInputPointer::Describe(int sourceId) {
@@ -185,7 +170,7 @@ void XInputPointer::Describe(int sourceId) {
   XIFreeDeviceInfo(info);
 }
 
-void XInputPointer::OnMotion(const XIDeviceEvent& event) {
+void XInputPointer::OnMotion(const XIDeviceEvent& event, const X11Window* modal) {
   X11Window* window = connection_.Find(event.event);
   if (window == nullptr) return;
   const std::vector<ValuatorValue> values = ValuesSet(event.valuators);
@@ -195,6 +180,7 @@ void XInputPointer::OnMotion(const XIDeviceEvent& event) {
     scrolling_.Motion(event.sourceid, values);
   }
   const std::vector<WheelStep> steps = scrolling_.Motion(event.sourceid, values);
+  if (modal != nullptr && window != modal) return;  // as Windows disables a box's owner
   if (steps.empty()) {
     window->HandleEvent(CoreEvent(event, MotionNotify));
     return;
@@ -209,11 +195,12 @@ void XInputPointer::OnMotion(const XIDeviceEvent& event) {
   }
 }
 
-void XInputPointer::OnButton(const XIDeviceEvent& event) {
+void XInputPointer::OnButton(const XIDeviceEvent& event, const X11Window* modal) {
   // Made up from a valuator's motion, which was the step already.
   if (IsEmulatedWheelButton(event.detail, event.flags)) return;
-  if (X11Window* window = connection_.Find(event.event))
-    window->HandleEvent(CoreEvent(event, event.evtype == XI_ButtonPress ? ButtonPress : ButtonRelease));
+  X11Window* window = connection_.Find(event.event);
+  if (window == nullptr || (modal != nullptr && window != modal)) return;
+  window->HandleEvent(CoreEvent(event, event.evtype == XI_ButtonPress ? ButtonPress : ButtonRelease));
 }
 
 }  // namespace ui::platform::x11

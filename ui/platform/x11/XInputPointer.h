@@ -11,23 +11,23 @@
 
 namespace ui::platform::x11 {
 
+class X11Window;
+
 class XInputPointer {
  public:
   explicit XInputPointer(Connection& connection);
 
   // Takes the pointer events of a new window through XInput 2.
   void Select(::Window window);
-  // Handles an XInput event (a GenericEvent of the extension); false for every other event. The
+  // Handles an XInput event (a GenericEvent of the extension); false for every other event. Under
+  // a modal window the others take no input (their valuators' values are still followed). The
   // window's sink may throw.
-  bool Handle(XEvent& event);
-  // Drops the pointer input queued for our windows: after a modal box, what came meanwhile was
-  // input to windows under the box (the box drops the core events as they come).
-  void DropQueuedInput();
+  bool Handle(XEvent& event, const X11Window* modal);
 
  private:
   void Describe(int sourceId);
-  void OnMotion(const XIDeviceEvent& event);
-  void OnButton(const XIDeviceEvent& event);
+  void OnMotion(const XIDeviceEvent& event, const X11Window* modal);
+  void OnButton(const XIDeviceEvent& event, const X11Window* modal);
 
   Connection& connection_;
   int opcode_ = -1;  // the extension's major opcode; -1 without XI 2.1

@@ -1,0 +1,249 @@
+// Geometry at the ends of the 32-bit range: the rectangle arithmetic saturates, controls and
+// forms keep what they are given clamped to what a window system takes, alignment and scaling
+// stay inside that range, and a stored layout with absurd geometry opens, shows and paints on
+// the headless display with its values clamped. Run under UndefinedBehaviorSanitizer, this
+// table is also the proof that none of it overflows.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "ProgramHarness.h"
+#include "TestLayouts.h"
+#include "ui/classes/MulDiv.h"
+#include "ui/classes/Types.h"
+#include "ui/controls/WinControl.h"
+
+namespace {
+
+using Kind = ui::TLayoutValue::Kind;
+using test_layouts::Property;
+using test_layouts::TLayoutForm;
+
+constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+constexpr int32_t kLimit = ui::kMaxCoordinate;
+// Both ends of the range, one off each, zero and either side of it, and either side of the limit.
+const std::vector<int32_t> kExtremes = {kMin, kMin + 1, -kLimit - 1, -1, 0, 1, kLimit + 1, kMax - 1, kMax};
+
+int64_t Saturated(int64_t v) { return std::clamp<int64_t>(v, kMin, kMax); }
+
+TEST(GeometryArithmetic, SaturatesForEveryPairOfExtremes) {
+  for (int32_t a : kExtremes)
+    for (int32_t b : kExtremes) {
+      SCOPED_TRACE(std::to_string(a) + ", " + std::to_string(b));
+      const ui::TRect r = ui::Bounds(a, b, b, a);
+      EXPECT_EQ(r.Right, Saturated(int64_t(a) + b));
+      EXPECT_EQ(r.Bottom, Saturated(int64_t(b) + a));
+      const ui::TRect edges{a, a, b, b};
+      EXPECT_EQ(edges.Width(), Saturated(int64_t(b) - a));
+      EXPECT_EQ(edges.Height(), Saturated(int64_t(b) - a));
+      const ui::TRect moved = edges.Offset(b, a);
+      EXPECT_EQ(moved.Left, Saturated(int64_t(a) + b));
+      EXPECT_EQ(moved.Bottom, Saturated(int64_t(b) + a));
+      EXPECT_EQ(ui::TPoint({a, b}).Offset(a, b), (ui::TPoint{int32_t(Saturated(2 * int64_t(a))), int32_t(Saturated(2 * int64_t(b)))}));
+    }
+}
+
+// value * numerator / denominator rounded half away from zero, worked out digit by digit.
+int64_t RoundedExactly(int32_t value, int32_t numerator, int32_t denominator) {
+  const int64_t product = int64_t(value) * numerator;
+  int64_t quotient = product / denominator;
+  const int64_t remainder = product % denominator;
+  const int64_t divisor = denominator < 0 ? -int64_t(denominator) : denominator;
+  if (2 * (remainder < 0 ? -remainder : remainder) >= divisor) quotient += (product < 0) != (denominator < 0) ? -1 : 1;
+  return quotient;
+}
+
+TEST(GeometryArithmetic, ScalesAsMulDivRoundsAndSaturatesWhereItFails) {
+  for (int32_t value : kExtremes)
+    for (int32_t numerator : {kMin, -96, 0, 1, 96, 120, 65535, kMax})
+      for (int32_t denominator : {kMin, -96, 1, 96, kMax}) {
+        SCOPED_TRACE(std::to_string(value) + " * " + std::to_string(numerator) + " / " + std::to_string(denominator));
+        const int64_t exact = RoundedExactly(value, numerator, denominator);
+        EXPECT_EQ(ui::ScaleCoordinate(value, numerator, denominator), Saturated(exact));
+        EXPECT_EQ(ui::MulDiv(value, numerator, denominator), exact >= -kMax && exact <= kMax ? exact : -1);
+      }
+  EXPECT_EQ(ui::ScaleCoordinate(948, 120, 96), 1185);
+  EXPECT_EQ(ui::ScaleCoordinate(-11, 120, 96), -14);
+  EXPECT_EQ(ui::ScaleCoordinate(587, 96, 0), 587);  // a DPI of nothing changes nothing
+}
+
+bool WithinTheRule(const ui::TRect& bounds) {
+  return bounds.Left >= -kLimit && bounds.Left <= kLimit && bounds.Top >= -kLimit && bounds.Top <= kLimit &&
+         bounds.Width() >= 0 && bounds.Width() <= kLimit && bounds.Height() >= 0 && bounds.Height() <= kLimit;
+}
+
+// An aligned child starts inside its parent's client area (it keeps its own height or width, so
+// it may reach past the far edge when there is no room left, as it does on Windows).
+bool StartsInside(const ui::TRect& child, const ui::TRect& client) {
+  return child.Left >= client.Left && child.Left <= client.Right && child.Top >= client.Top && child.Top <= client.Bottom;
+}
+
+TEST(ControlGeometry, SetBoundsClampsEveryPositionAndSize) {
+  ui::TControl control(nullptr);
+  for (int32_t position : kExtremes)
+    for (int32_t size : kExtremes) {
+      control.SetBounds(position, position, size, size);
+      EXPECT_EQ(control.Left(), std::clamp(position, -kLimit, kLimit)) << position;
+      EXPECT_EQ(control.Top(), std::clamp(position, -kLimit, kLimit)) << position;
+      EXPECT_EQ(control.Width(), std::clamp(size, 0, kLimit)) << size;
+      EXPECT_EQ(control.Height(), std::clamp(size, 0, kLimit)) << size;
+    }
+}
+
+// A parent of extreme size with one child of each alignment, of extreme sizes: every child stays
+// within the rule, and the aligned ones start within the parent's client area.
+TEST(ControlGeometry, AlignmentOfEveryKindStaysInsideTheParent) {
+  for (int32_t parentSize : kExtremes)
+    for (int32_t childSize : kExtremes) {
+      SCOPED_TRACE("parent " + std::to_string(parentSize) + ", children " + std::to_string(childSize));
+      ui::TWinControl parent(nullptr);
+      parent.SetBounds(kMax, kMin, parentSize, parentSize);
+      std::vector<ui::TControl*> children;
+      for (ui::TAlign align : {ui::TAlign::alNone, ui::TAlign::alTop, ui::TAlign::alBottom, ui::TAlign::alLeft,
+                               ui::TAlign::alRight, ui::TAlign::alClient}) {
+        auto* child = new ui::TControl(nullptr);
+        child->SetBounds(childSize, childSize, childSize, childSize);
+        child->SetAlign(align);
+        child->SetParent(&parent);
+        children.push_back(child);
+      }
+      parent.Realign();
+      for (ui::TControl* child : children) {
+        EXPECT_TRUE(WithinTheRule(child->BoundsRect())) << static_cast<int>(child->Align());
+        if (child->Align() != ui::TAlign::alNone) {
+          EXPECT_TRUE(StartsInside(child->BoundsRect(), parent.ClientRect()));
+        }
+      }
+      // Scaling by the extreme ratios keeps them there too.
+      for (auto [m, d] : {std::pair{kMax, 1}, std::pair{1, kMax}, std::pair{kMin, 1}, std::pair{96, kMax}, std::pair{0, 96}}) {
+        parent.ChangeScale(m, d);
+        for (ui::TControl* child : children) EXPECT_TRUE(WithinTheRule(child->BoundsRect())) << m << "/" << d;
+      }
+    }
+}
+
+// A window like the program's (948 x 587 at 96 DPI, centred, img1 client-aligned and stretched
+// over the real picture) with one stored value replaced.
+struct StoredExtreme {
+  std::string object;    // "Form1" or "img1"
+  std::string property;
+  int64_t value;
+  std::string align = "alClient";
+};
+
+test_layouts::Bytes LayoutWith(const StoredExtreme& extreme) {
+  const auto integer = [](const std::string& name, int64_t v) { return Property(name, Kind::Integer, std::to_string(v)); };
+  ui::TLayoutObject form{"Form1", "TLayoutForm",
+                         {integer("ClientWidth", 948), integer("ClientHeight", 587),
+                          Property("Position", Kind::Identifier, "poScreenCenter"), integer("PixelsPerInch", 96)},
+                         {}};
+  ui::TLayoutObject image{"img1", "TImage",
+                          {integer("Left", 0), integer("Top", 0), integer("Width", 948), integer("Height", 587),
+                           Property("Align", Kind::Identifier, extreme.align)},
+                          {}};
+  const test_layouts::Bytes picture = test_layouts::PictureFile();
+  ui::TLayoutProperty data{"Picture.Data", {}};
+  data.Value.Type = Kind::Binary;
+  data.Value.OwnedBytes = test_layouts::PictureValue("TJPEGImage", static_cast<int32_t>(picture.size()), picture);
+  image.Properties.push_back(data);
+  image.Properties.push_back(Property("Stretch", Kind::Boolean, "True"));
+  ui::TLayoutObject& target = extreme.object == "Form1" ? form : image;
+  for (ui::TLayoutProperty& p : target.Properties)
+    if (p.Name == extreme.property) p.Value.Integer = extreme.value;
+  form.Children.push_back(image);
+  return ui::EncodeLayout(form);
+}
+
+// Every extreme in the window's client size and in img1's size under each alignment, in img1's
+// position where no alignment overrides it, and the design DPI from the smallest to the largest.
+std::vector<StoredExtreme> StoredExtremes() {
+  std::vector<StoredExtreme> table;
+  for (int32_t v : kExtremes) {
+    for (const char* property : {"ClientWidth", "ClientHeight"}) table.push_back({"Form1", property, v});
+    for (const char* property : {"Left", "Top"}) table.push_back({"img1", property, v, "alNone"});
+    for (const char* property : {"Width", "Height"})
+      for (const char* align : {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"})
+        table.push_back({"img1", property, v, align});
+  }
+  for (int32_t dpi : {1, 2, 95, 97, kMax - 1, kMax}) table.push_back({"Form1", "PixelsPerInch", dpi});
+  return table;
+}
+
+// Each stored extreme opens with its values clamped (the window's own at 96 and at 192 DPI, where
+// they are scaled), and the window is shown and painted when its surface is of a size a test can
+// afford (a client area of the largest size is checked without being painted).
+TEST(StoredGeometry, AbsurdValuesOpenClampedAndPaint) {
+  for (int dpi : {96, 192})
+    for (const StoredExtreme& extreme : StoredExtremes()) {
+      if (dpi != 96 && extreme.object != "Form1") continue;
+      SCOPED_TRACE(extreme.object + "." + extreme.property + " = " + std::to_string(extreme.value) + " (" + extreme.align +
+                   ") at " + std::to_string(dpi) + " dpi");
+      TLayoutForm::layout = LayoutWith(extreme);
+      harness::DisplayConfig config;
+      config.Dpi = dpi;
+      harness::HeadlessApplication program(config);
+      TLayoutForm* form = nullptr;
+      program.App().CreateForm(form);
+      harness::HeadlessWindow& window = program.MainWindow();
+      const ui::TRect client = window.ClientRect();
+      EXPECT_EQ(client, (ui::TRect{0, 0, form->ClientWidth(), form->ClientHeight()}));
+      EXPECT_TRUE(WithinTheRule(client));
+      EXPECT_TRUE(WithinTheRule(form->img1->BoundsRect()));
+      if (extreme.object == "Form1" && extreme.property != "PixelsPerInch") {
+        const int32_t stored = std::clamp<int32_t>(static_cast<int32_t>(extreme.value), 0, kLimit);
+        const int32_t expected = std::clamp(ui::MulDiv(stored, dpi, 96), 0, kLimit);
+        EXPECT_EQ(extreme.property == "ClientWidth" ? client.Width() : client.Height(), expected);
+      }
+      if (extreme.align == "alClient") {
+        EXPECT_EQ(form->img1->BoundsRect(), client);
+      }
+      if (client.IsEmpty() || int64_t(client.Width()) * client.Height() > 4096 * 4096) continue;
+      program.App().Run();
+      EXPECT_GE(window.PaintCount(), 1);
+      EXPECT_EQ(window.LastPresented(), client);
+      const ui::TRect image = form->img1->BoundsRect().Intersect(client);
+      if (!image.IsEmpty()) {
+        EXPECT_NE(window.Pixel(image.Left, image.Top), 0u) << "the picture is painted";
+      }
+    }
+}
+
+// Centring on work areas at the ends of the screen's range, and behind frames of extreme size:
+// the window lands where the centring rule puts it, or, where that lies outside the range, at the
+// nearest position there is.
+TEST(StoredGeometry, CentresOnWorkAreasAtTheEnds) {
+  const std::vector<ui::TRect> workAreas = {{kMin, kMin, kMax, kMax}, {kMin, kMin, kMin + 100, kMin + 100},
+                                            {kMax - 100, kMax - 100, kMax, kMax}, {0, 0, 0, 0}, {kMax, kMax, kMin, kMin}};
+  for (const ui::TRect& work : workAreas)
+    for (int32_t frame : {0, 30, 1 << 20, kMax}) {
+      SCOPED_TRACE(std::to_string(work.Left) + ".." + std::to_string(work.Right) + ", frame " + std::to_string(frame));
+      harness::DisplayConfig config;
+      config.Screen = config.WorkArea = work;
+      config.Frame = {frame, frame, frame, frame};
+      harness::HeadlessProgram program(config);
+      program.Run();
+      const int64_t outer = 948 + 2 * int64_t(frame);
+      const int64_t width = int64_t(work.Right) - work.Left;
+      const int64_t left = outer > width ? work.Left : work.Left + (width - outer) / 2;
+      if (left + frame <= kMax) {  // else the client's corner saturates
+        EXPECT_EQ(program.MainWindow().FrameBounds().Left, left);
+      }
+      EXPECT_EQ(Form1->img1->BoundsRect(), (ui::TRect{0, 0, 948, 587}));
+    }
+}
+
+TEST(HeadlessDisplay, HoldsNoPixelsUntilAWindowIsPainted) {
+  harness::HeadlessProgram program;
+  EXPECT_FALSE(program.MainWindow().HoldsPixels()) << "a created window";
+  program.MainWindow().ResizeByUser(4000, 3000);
+  EXPECT_FALSE(program.MainWindow().HoldsPixels()) << "a resized window";
+  program.Run();
+  EXPECT_TRUE(program.MainWindow().HoldsPixels()) << "a painted window";
+  EXPECT_EQ(program.MainWindow().LastPresented(), (ui::TRect{0, 0, 4000, 3000}));
+}
+
+}  // namespace

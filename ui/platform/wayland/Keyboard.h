@@ -1,0 +1,42 @@
+#pragma once
+// The seat's keyboard: the keymap the compositor sends (read with xkbcommon: every keyboard, a
+// virtual one too, may bring its own) turns the keys pressed in our windows into WM_KEYDOWN for
+// the window that has the keyboard focus.
+#include <wayland-client.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <cstdint>
+
+namespace ui::platform::wayland {
+
+class Connection;
+
+class Keyboard {
+ public:
+  explicit Keyboard(Connection& connection);
+  ~Keyboard();
+  Keyboard(const Keyboard&) = delete;
+  Keyboard& operator=(const Keyboard&) = delete;
+
+  // The surface is going away.
+  void Forget(wl_surface* surface);
+
+  // For the listener.
+  void OnKeymap(uint32_t format, int fd, uint32_t size);
+  void OnEnter(wl_surface* surface) { focus_ = surface; }
+  void OnLeave(wl_surface* surface) { Forget(surface); }
+  void OnKey(uint32_t key, bool pressed);
+  void OnModifiers(uint32_t depressed, uint32_t latched, uint32_t locked, uint32_t group);
+
+ private:
+  void DropKeymap();
+
+  Connection& connection_;
+  wl_keyboard* keyboard_;
+  xkb_context* context_;
+  xkb_keymap* keymap_ = nullptr;  // null until the compositor sends one
+  xkb_state* state_ = nullptr;
+  wl_surface* focus_ = nullptr;
+};
+
+}  // namespace ui::platform::wayland
