@@ -1,11 +1,11 @@
 """Start-up figures of wheelview beside the viewers people use instead and beside a floor.
 
 Every program shows the same picture (assets/picture.jpg, the bytes built into wheelview) in its
-own Xvfb-backed window. Each is launched many times, the launches shuffled together so that a
-busy neighbour slows every program alike, and each launch is timed by first_frame_timer: from
-just before the fork to the first moment two pixels read back from the window show the picture
-(the red cross at the centre over a blue corner). Peak memory is the process's VmHWM at that
-moment. Then wheelview is left alone for a while and its processor ticks and wakeups counted.
+own Xvfb-backed window of the same size, wheelview's 948 x 587. Each is launched many times, the
+launches shuffled together so that a busy neighbour slows every program alike, and each launch is
+timed by first_frame_timer: from just before the fork to the first moment two pixels read back
+from the window show the picture (the red cross at the centre over a blue corner). Peak memory is
+the process's VmHWM at that moment. Then wheelview is left alone for a while and its processor ticks and wakeups counted.
 Prints the medians, the ratios and whether each goal is met; exits 1 only when a program never
 showed the picture. The goals are reported, not enforced: a shared machine is too noisy to fail on.
 """
@@ -23,6 +23,7 @@ import tempfile
 import time
 
 SCREEN = "1920x1080x24"
+CLIENT = (948, 587)  # wheelview's client area at 96 DPI
 SETTLE_S = 0.5  # after the first frame, before idle counting starts: the last paint's replies
 
 
@@ -148,8 +149,8 @@ def main():
     parser.add_argument("build", help="the build folder (wheelview, first_frame_timer and startup_floor built)")
     parser.add_argument("--runs", type=int, default=15, help="launches of each program (default 15)")
     parser.add_argument("--idle", type=float, default=10.0, help="seconds of idle counted (default 10)")
-    parser.add_argument("--baseline", metavar="PROGRAM",
-                        help="another wheelview executable (an older build) to launch among the others")
+    parser.add_argument("--baseline", metavar="PROGRAM", action="append", default=[],
+                        help="another wheelview executable (an older build) to launch among the others; repeatable")
     args = parser.parse_args()
 
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -167,15 +168,18 @@ def main():
     picture = os.path.join(scratch, "picture.jpg")
     shutil.copyfile(os.path.join(root, "assets", "picture.jpg"), picture)
     width, height = jpeg_size(picture)
+    # Every window of wheelview's client size: a viewer left to size itself shows another amount
+    # of work (feh's own choice here is nearly the whole screen).
+    size = f"{CLIENT[0]}x{CLIENT[1]}"
     programs = {
         "wheelview": [wheelview],
         "floor (bare Xlib)": [floor, picture],
-        "feh --scale-down": [peers["feh"], "--scale-down", picture],
-        # The window of wheelview's size, filled: a letterbox would hide the blue corner.
-        "nsxiv -g 948x587 -s F": [peers["nsxiv"], "-g", "948x587", "-s", "F", picture],
+        # The window filled: a letterbox (feh's --scale-down) would hide the blue corner.
+        f"feh -g {size} --zoom fill": [peers["feh"], "-g", size, "--zoom", "fill", picture],
+        f"nsxiv -g {size} -s F": [peers["nsxiv"], "-g", size, "-s", "F", picture],
     }
-    if args.baseline:
-        programs["baseline wheelview"] = [os.path.abspath(args.baseline)]
+    for number, baseline in enumerate(args.baseline, 1):
+        programs[f"baseline {number}"] = [os.path.abspath(baseline)]
 
     xvfb, display = start_xvfb()
     env = dict(os.environ, DISPLAY=display, HOME=scratch)
@@ -200,17 +204,18 @@ def main():
 
     print(f"\nStart-up, {args.runs} launches of each interleaved at random; Xvfb {SCREEN}, no window manager;"
           f" launch to first painted frame (two pixels read back every millisecond)")
-    print(f"  {'program':<24} {'first frame ms':>15} {'(min..max)':>16} {'mapped ms':>10} {'peak RSS MiB':>13}")
+    print(f"  {'program':<28} {'first frame ms':>15} {'(min..max)':>16} {'mapped ms':>10} {'peak RSS MiB':>13}")
     frame, peak = {}, {}
     for name, runs in launches.items():
         if not runs:
             continue
         frames = [r.frame for r in runs]
         frame[name], peak[name] = median(frames), median([r.peak_kib for r in runs]) / 1024
-        print(f"  {name:<24} {frame[name]:15.1f} {min(frames):7.1f}..{max(frames):<7.1f}"
+        print(f"  {name:<28} {frame[name]:15.1f} {min(frames):7.1f}..{max(frames):<7.1f}"
               f" {median([r.mapped for r in runs]):10.1f} {peak[name]:13.1f}")
 
-    ours, feh, floor_name = "wheelview", "feh --scale-down", "floor (bare Xlib)"
+    ours, floor_name = "wheelview", "floor (bare Xlib)"
+    feh, nsxiv = (next(name for name in programs if name.startswith(viewer)) for viewer in ("feh", "nsxiv"))
     memories = [r.memory for r in launches[ours]]
     print("\nwheelview's memory at the first frame (medians, MiB):")
     if memories:
@@ -228,9 +233,12 @@ def main():
         goal_line("first frame: wheelview / floor", frame[ours] / frame[floor_name], 1.5)
     if ours in peak and feh in peak:
         goal_line("peak RSS: wheelview / feh", peak[ours] / peak[feh], 0.60)
-    if "baseline wheelview" in frame and ours in frame:
-        print(f"  {'first frame, peak RSS: wheelview / baseline':<44} {frame[ours] / frame['baseline wheelview']:8.2f},"
-              f" {peak[ours] / peak['baseline wheelview']:.2f}")
+    if ours in frame and nsxiv in frame:
+        print(f"  {'first frame, peak RSS: wheelview / nsxiv':<44} {frame[ours] / frame[nsxiv]:8.2f},"
+              f" {peak[ours] / peak[nsxiv]:.2f}")
+    for baseline in (name for name in frame if name.startswith("baseline") and ours in frame):
+        print(f"  {f'first frame, peak RSS: wheelview / {baseline}':<44} {frame[ours] / frame[baseline]:8.2f},"
+              f" {peak[ours] / peak[baseline]:.2f}")
     if ours in peak and memories:
         surface = median([m["surface"] for m in memories]) / 1024
         files = median([m["files"] for m in memories]) / 1024

@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   # build
   g++ cmake ninja-build pkg-config
-  libx11-dev libxext-dev libxrandr-dev libjpeg62-turbo-dev libpng-dev
+  libx11-dev libxext-dev libxrandr-dev libxi-dev libjpeg62-turbo-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # a display without a screen, a window manager, and the tools the tests drive it with
   xvfb openbox xdotool x11-utils x11-xserver-utils x11-apps imagemagick fonts-dejavu-core python3
@@ -23,8 +23,10 @@ packages=(
   libfontconfig-dev libfreetype-dev
   # the Wayland backend (libwayland, the protocols' XML for wayland-scanner, libdecor's title
   # bars, xkbcommon for keymaps), and the headless compositors, screenshot tool, IPC client and
-  # virtual keyboard its tests drive
+  # virtual keyboard its tests drive; sway's Xwayland for the X11 window's fine scrolling; KWin
+  # for fractional scales, with its title bars and the D-Bus client its scripting is reached through
   libwayland-dev wayland-protocols libdecor-0-dev libdecor-0-plugin-1-cairo libxkbcommon-dev sway weston grim wtype
+  xwayland kwin-wayland kwin-style-breeze qdbus-qt5
 )
 
 update_done=""

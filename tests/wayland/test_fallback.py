@@ -3,7 +3,7 @@
 import os
 import unittest
 
-import wlharness  # noqa: F401  (puts the X11 harness on the path)
+import wlharness as wl  # (also puts the X11 harness on the path)
 import xharness as xh
 
 
@@ -16,6 +16,7 @@ class Fallback(unittest.TestCase):
             program.wait_viewable()
             self.assertEqual(program.title(), b"Form1")
             self.assertIsNone(program.process.poll())
+            self.assertFalse(wl.maps_library(program.pid, "libdecor"), "an X11 window needs no libdecor")
 
 
 if __name__ == "__main__":

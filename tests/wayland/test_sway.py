@@ -38,6 +38,9 @@ class Window(unittest.TestCase):
         inner = self.initial["window_rect"]
         self.assertEqual((inner["width"], inner["height"]), xh.CLIENT_96)
 
+    def test_no_libdecor_beside_the_compositors_title_bar(self):
+        self.assertFalse(wl.maps_library(self.program.pid, "libdecor"))
+
     def test_picture_pixel_for_pixel(self):
         image = self.program.screenshot()
         self.assertEqual((image.width, image.height), xh.CLIENT_96)

@@ -7,7 +7,6 @@ request with the wall clock in milliseconds: the first commit of a surface after
 attached to it. The logging costs the program a little, so the figure is a bound from above."""
 
 import os
-import re
 import signal
 import statistics
 import subprocess
@@ -21,35 +20,13 @@ from wlharness import xh
 RUNS = 5
 
 
-# WAYLAND_DEBUG stamps requests with the wall clock's microseconds in 32 bits, printed as ms.
-DEBUG_CLOCK_WRAP_MS = 2 ** 32 / 1000
-
-
-def debug_clock_ms():
-    return (time.time_ns() // 1000) % 2 ** 32 / 1000
-
-
-def first_commit_ms(log):
-    attached = set()
-    for line in log.splitlines():
-        match = re.match(r"\[\s*(\d+)\.(\d+)\]\s+-> wl_surface@(\d+)\.(attach\(wl_buffer|commit\(\))", line)
-        if not match:
-            continue
-        stamp, surface, request = int(match.group(1)) + int(match.group(2)) / 1000, match.group(3), match.group(4)
-        if request.startswith("attach"):
-            attached.add(surface)
-        elif surface in attached:
-            return stamp
-    return None
-
-
 class StartupFigures(unittest.TestCase):
     def test_launch_to_first_frame_beside_x11(self):
         frames, peaks = [], []
         with wl.Session() as session:
             for _ in range(RUNS):
                 with tempfile.TemporaryFile() as log:
-                    launched = debug_clock_ms()
+                    launched = wl.debug_clock_ms()
                     process = subprocess.Popen([xh.program_path()], env=session.env(WAYLAND_DEBUG="1"),
                                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=log,
                                                start_new_session=True)
@@ -60,9 +37,9 @@ class StartupFigures(unittest.TestCase):
                     os.kill(process.pid, signal.SIGTERM)
                     self.assertEqual(process.wait(timeout=xh.DEADLINE), 0)
                     log.seek(0)
-                    committed = first_commit_ms(log.read().decode(errors="replace"))
+                    committed = wl.first_commit_ms(log.read().decode(errors="replace"))
                     self.assertIsNotNone(committed, "no frame was committed")
-                    frames.append(round((committed - launched) % DEBUG_CLOCK_WRAP_MS, 1))
+                    frames.append(round(wl.debug_clock_since(launched, committed), 1))
 
         x11_frames, x11_peaks = [], []
         with xh.XSession() as session:

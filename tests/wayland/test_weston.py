@@ -34,6 +34,7 @@ class Weston(unittest.TestCase):
             x, y = find_picture(shot)
             width, height = xh.CLIENT_96
             self.assertIsNone(xh.stretch_mismatch(crop(shot, x, y, width, height)))
+            self.assertTrue(wl.maps_library(program.pid, "libdecor-0"), "libdecor, loaded for its title bar")
             # Above the client area, where weston showed its desktop before, libdecor's title
             # bar: one colour across the window's width, other than what was there.
             self.assertGreaterEqual(y, 24, "room above the client area for a title bar")

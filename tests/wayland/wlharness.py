@@ -1,17 +1,19 @@
-"""A private headless Wayland compositor for the end-to-end tests: sway (or weston), the program,
-a virtual pointer and virtual keyboards.
+"""A private headless Wayland compositor for the end-to-end tests: sway (or weston, or KWin), the
+program, a virtual pointer and virtual keyboards; optionally sway's Xwayland, for the program as
+an X11 client.
 
 The compositor is read back with its own tools: swaymsg -t get_tree for each window's name,
-app id and rectangles, grim for screenshots. Input is real: swaymsg moves the seat's cursor and
-presses its wheel buttons; the virtual pointer gives the seat its pointer and scrolls like a
-touchpad; wtype types through sway's virtual-keyboard protocol. Every process started here is
-ended on cleanup, also when a test fails.
+app id and rectangles, grim for screenshots; KWin's scripting, over D-Bus, for its windows. Input
+is real: swaymsg moves the seat's cursor and presses its wheel buttons; the virtual pointer gives
+the seat its pointer and scrolls like a touchpad; wtype types through sway's virtual-keyboard
+protocol. Every process started here is ended on cleanup, also when a test fails.
 """
 
 import glob
 import json
 import os
 import pwd
+import re
 import shutil
 import subprocess
 import sys
@@ -25,6 +27,7 @@ SOCKET = "wayland-1"  # what sway takes first in a fresh runtime folder
 OUTPUT = "HEADLESS-1"
 OUTPUT_SIZE = (3840, 2160)  # room for the window at scale 2 too
 WESTON_SIZE = (1280, 800)
+KWIN = "/usr/bin/kwin_wayland"
 
 
 def virtual_pointer_path():
@@ -45,15 +48,18 @@ def _unprivileged():
 class Session(xh.Session):
     """One headless compositor with its own runtime folder."""
 
-    def __init__(self, compositor="sway", scale=1):
+    def __init__(self, compositor="sway", scale=1, xwayland=False):
         self.compositor = compositor
         super().__init__("wheelview-wayland-")
         self.runtime = self.folder
         self.pointer = None
+        self.x_display = None
         self.keyboard = None
         try:
             if compositor == "sway":
-                self._start_sway(scale)
+                self._start_sway(scale, xwayland)
+            elif compositor == "kwin":
+                self._start_kwin(scale)
             else:
                 self._start_weston()
         except BaseException:
@@ -70,15 +76,24 @@ class Session(xh.Session):
         env.update(extra)
         return env
 
-    def _start_sway(self, scale):
+    def _start_sway(self, scale, xwayland):
         self.socket = SOCKET
         config = os.path.join(self.runtime, "config")
         width, height = OUTPUT_SIZE
+        display_file = os.path.join(self.runtime, "x-display")
         with open(config, "w") as out:
             # Floating: the window keeps the size it asks for instead of filling a tile.
             out.write(f"output {OUTPUT} mode {width}x{height} position 0 0 scale {scale}\n"
-                      "for_window [app_id=\".*\"] floating enable\n"
-                      "xwayland disable\n")
+                      "for_window [app_id=\".*\"] floating enable\n")
+            if xwayland:
+                # Xwayland runs as sway's user: that user lets root's clients in, then tells the
+                # display sway gave it (written last, so that it is there only once xhost is done).
+                out.write("xwayland enable\n"
+                          "for_window [class=\".*\"] floating enable\n"
+                          f"exec sh -c 'xhost +si:localuser:root >/dev/null && echo \"$DISPLAY\" >{display_file}.new"
+                          f" && mv {display_file}.new {display_file}'\n")
+            else:
+                out.write("xwayland disable\n")
         owner = _unprivileged()
         command = ["sway", "-c", config]
         if owner:
@@ -93,6 +108,10 @@ class Session(xh.Session):
                                  "sway's IPC socket")[0]
         xh.wait_until(lambda: os.path.exists(os.path.join(self.runtime, SOCKET)), "sway's Wayland socket")
         xh.wait_until(lambda: self.outputs(), "sway's output")
+        if xwayland:
+            xh.wait_until(lambda: self._alive() and os.path.exists(display_file), "Xwayland's display")
+            with open(display_file) as named:
+                self.x_display = named.read().strip()
 
     def _start_weston(self):
         self.socket = "wheelview-weston"
@@ -112,16 +131,96 @@ class Session(xh.Session):
         xh.wait_until(lambda: self._alive() and os.path.exists(os.path.join(self.runtime, self.socket)),
                       "weston's socket")
 
+    def _start_kwin(self, scale):
+        """KWin on a virtual output, as root, without a GPU (QPainter compositing). It runs from a
+        copy that keeps its file name: the installed file carries a capability whose exec this
+        kind of sandbox refuses, and KWin's own Qt platform plugin loads only in an executable
+        named kwin_wayland. dbus-run-session gives it the session bus its scripting is reached on."""
+        self.socket = "wheelview-kwin"
+        os.chmod(self.runtime, 0o700)
+        copy = os.path.join(self.runtime, "bin", "kwin_wayland")
+        os.makedirs(os.path.dirname(copy))
+        shutil.copy(KWIN, copy)  # the file and its mode, not the capability (an extended attribute)
+        bus = os.path.join(self.runtime, "bus")
+        self.kwin_log = os.path.join(self.runtime, "kwin.log")
+        self.kwin_queries = 0
+        width, height = OUTPUT_SIZE
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        env.update(XDG_RUNTIME_DIR=self.runtime, HOME=self.runtime, KWIN_COMPOSE="Q")
+        tell_bus = 'echo "$DBUS_SESSION_BUS_ADDRESS" >"$0.new" && mv "$0.new" "$0" && exec "$@"'
+        with open(self.kwin_log, "wb") as log:
+            self.server = self.spawn(
+                ["dbus-run-session", "--", "sh", "-c", tell_bus, bus, copy, "--virtual", "--width", str(width),
+                 "--height", str(height), "--scale", str(scale), "--socket", self.socket, "--no-lockscreen",
+                 "--no-global-shortcuts", "--no-kactivities"], env=env, stdout=subprocess.DEVNULL, stderr=log)
+        xh.wait_until(lambda: self._alive() and os.path.exists(bus), "KWin's session bus")
+        with open(bus) as named:
+            self.bus = named.read().strip()
+        xh.wait_until(lambda: self._alive() and os.path.exists(os.path.join(self.runtime, self.socket)),
+                      "KWin's socket")
+        xh.wait_until(lambda: self._alive() and self._qdbus("/Scripting", check=False).returncode == 0,
+                      "KWin's scripting on the session bus")
+
+    def _qdbus(self, path, *call, check=True):
+        return subprocess.run(["qdbus", "org.kde.KWin", path, *call],
+                              env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=self.bus), capture_output=True,
+                              timeout=xh.DEADLINE, check=check)
+
+    def kwin_script(self, body):
+        """Runs a script in KWin; returns what it printed with print() (one line, KWin's log
+        prefixes it with "js: ")."""
+        self.kwin_queries += 1
+        name = f"wheelview-query-{self.kwin_queries}"
+        path = os.path.join(self.runtime, name + ".js")
+        with open(path, "w") as script:
+            script.write(f"function answer(text) {{ print('{name} ' + text); }}\n{body}\n")
+        self._qdbus("/Scripting", "org.kde.kwin.Scripting.loadScript", path, name)
+        self._qdbus("/Scripting", "org.kde.kwin.Scripting.start")
+
+        def answered():
+            with open(self.kwin_log, "rb") as log:
+                for line in log.read().decode(errors="replace").splitlines():
+                    if line.startswith(f"js: {name} "):
+                        return line[len(f"js: {name} "):] or " "
+            return self._alive() and None
+        text = xh.wait_until(answered, f"KWin's answer to {name}")
+        self._qdbus("/Scripting", "org.kde.kwin.Scripting.unloadScript", name, check=False)
+        return text.strip()
+
+    def kwin_windows(self):
+        """KWin's windows: pid, caption, frame and buffer geometry (logical), and whether KWin
+        draws their decorations (noBorder false)."""
+        return json.loads(self.kwin_script("""
+            var windows = [];
+            var clients = workspace.clientList();
+            for (var i = 0; i < clients.length; i++) {
+              var c = clients[i], f = c.frameGeometry, b = c.bufferGeometry;
+              windows.push({pid: c.pid, caption: c.caption, noBorder: c.noBorder, appId: c.desktopFileName,
+                            frame: [f.x, f.y, f.width, f.height], buffer: [b.x, b.y, b.width, b.height]});
+            }
+            answer(JSON.stringify(windows));"""))
+
+    def kwin_close(self, pid):
+        """Asks KWin to close the process's windows, as its close button does."""
+        self.kwin_script(f"""
+            var clients = workspace.clientList();
+            for (var i = 0; i < clients.length; i++) {{ if (clients[i].pid == {pid}) clients[i].closeWindow(); }}
+            answer("closed");""")
+
     def _alive(self):
         if self.server.poll() is not None:
             raise AssertionError(f"{self.compositor} exited with {self.server.returncode}")
         return True
 
-    def launch(self, command=None, stderr=subprocess.PIPE, **extra_env):
-        """Starts the program; returns an xharness Program-like handle (window not waited for)."""
+    def launch(self, command=None, stderr=subprocess.PIPE, x11=False, **extra_env):
+        """Starts the program (with x11, as a client of Xwayland); returns an xharness Program-like
+        handle (window not waited for)."""
+        env = self.env(**extra_env)
+        if x11:
+            env.pop("WAYLAND_DISPLAY")
+            env["DISPLAY"] = self.x_display
         started = time.monotonic()
-        process = self.spawn(command or [xh.program_path()], env=self.env(**extra_env), stdout=subprocess.DEVNULL,
-                             stderr=stderr)
+        process = self.spawn(command or [xh.program_path()], env=env, stdout=subprocess.DEVNULL, stderr=stderr)
         return Program(self, process, started)
 
     def kill_compositor(self):
@@ -202,6 +301,41 @@ class Session(xh.Session):
         """The output's pixels in a logical rectangle, at the output's scale."""
         data = self.run(["grim", "-t", "ppm", "-s", str(scale), "-g", f"{x},{y} {width}x{height}", "-"], binary=True)
         return xh.read_ppm(data)
+
+
+# WAYLAND_DEBUG stamps requests with the wall clock's microseconds in 32 bits, printed as ms.
+DEBUG_CLOCK_WRAP_MS = 2 ** 32 / 1000
+
+
+def debug_clock_ms():
+    """Now, on the clock WAYLAND_DEBUG stamps its lines with."""
+    return (time.time_ns() // 1000) % 2 ** 32 / 1000
+
+
+def debug_clock_since(start_ms, stamp_ms):
+    return (stamp_ms - start_ms) % DEBUG_CLOCK_WRAP_MS
+
+
+def first_commit_ms(log):
+    """The stamp of a client's first frame in its WAYLAND_DEBUG log: the first commit of a surface
+    after a buffer was attached to it; None before that."""
+    attached = set()
+    for line in log.splitlines():
+        match = re.match(r"\[\s*(\d+)\.(\d+)\]\s+-> wl_surface@(\d+)\.(attach\(wl_buffer|commit\(\))", line)
+        if not match:
+            continue
+        stamp, surface, request = int(match.group(1)) + int(match.group(2)) / 1000, match.group(3), match.group(4)
+        if request.startswith("attach"):
+            attached.add(surface)
+        elif surface in attached:
+            return stamp
+    return None
+
+
+def maps_library(pid, name):
+    """Whether the process has a shared library whose file name starts with name mapped."""
+    with open(f"/proc/{pid}/maps") as maps:
+        return any(os.path.basename(line.split()[-1]).startswith(name) for line in maps if "/" in line)
 
 
 def views_of(node, pid):

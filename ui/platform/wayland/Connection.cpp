@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "ui/platform/wayland/Keyboard.h"
+#include "ui/platform/wayland/Libdecor.h"
 #include "ui/platform/wayland/Pointer.h"
 #include "ui/platform/wayland/WaylandWindow.h"
 
@@ -101,7 +102,7 @@ std::shared_ptr<Connection> Connection::Open(std::string& whyNot) {
 Connection::~Connection() {
   pointer.reset();
   keyboard.reset();
-  if (libdecor_ != nullptr) libdecor_unref(libdecor_);
+  if (libdecor_ != nullptr) LoadLibdecor()->libdecor_unref(libdecor_);
   for (Output& output : outputs) wl_output_destroy(output.output);
   if (fractionalScale != nullptr) wp_fractional_scale_manager_v1_destroy(fractionalScale);
   if (viewporter != nullptr) wp_viewporter_destroy(viewporter);
@@ -167,7 +168,8 @@ void Connection::OnSeatCapabilities(uint32_t capabilities) {
 }
 
 libdecor* Connection::Libdecor() {
-  if (libdecor_ == nullptr) libdecor_ = libdecor_new(display, &kLibdecorInterface);
+  if (libdecor_ != nullptr) return libdecor_;
+  if (const LibdecorFunctions* api = LoadLibdecor()) libdecor_ = api->libdecor_new(display, &kLibdecorInterface);
   return libdecor_;
 }
 

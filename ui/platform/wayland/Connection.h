@@ -58,7 +58,8 @@ class Connection {
   std::unique_ptr<Keyboard> keyboard;
   std::string appId;
 
-  // libdecor, started by the first window that needs its title bar; null when it cannot start.
+  // libdecor, loaded and started by the first window that needs its title bar; null when it
+  // cannot start.
   libdecor* Libdecor();
 
   int Fd() const { return wl_display_get_fd(display); }

@@ -28,14 +28,14 @@ libdecor_frame_interface kFrameInterface = MakeFrameInterface();
 
 LibdecorToplevel::LibdecorToplevel(Connection& connection, wl_surface* surface, ToplevelEvents& events,
                                    int logicalWidth, int logicalHeight)
-    : surface_(surface), events_(events), width_(logicalWidth), height_(logicalHeight) {
+    : api_(*LoadLibdecor()), surface_(surface), events_(events), width_(logicalWidth), height_(logicalHeight) {
   libdecor* context = connection.Libdecor();
-  if (context != nullptr) frame_ = libdecor_decorate(context, surface, &kFrameInterface, this);
+  if (context != nullptr) frame_ = api_.libdecor_decorate(context, surface, &kFrameInterface, this);
   if (frame_ == nullptr) throw EPlatformError("libdecor cannot decorate the window");
-  if (!connection.appId.empty()) libdecor_frame_set_app_id(frame_, connection.appId.c_str());
+  if (!connection.appId.empty()) api_.libdecor_frame_set_app_id(frame_, connection.appId.c_str());
 }
 
-LibdecorToplevel::~LibdecorToplevel() { libdecor_frame_unref(frame_); }
+LibdecorToplevel::~LibdecorToplevel() { api_.libdecor_frame_unref(frame_); }
 
 void LibdecorToplevel::SetContentSize(int logicalWidth, int logicalHeight) {
   if (logicalWidth == width_ && logicalHeight == height_) return;
@@ -48,7 +48,7 @@ void LibdecorToplevel::OnConfigure(libdecor_configuration* configuration) {
   int width = 0;
   int height = 0;
   // No size: ours to choose; the frame is committed with the size we have.
-  if (!libdecor_configuration_get_content_size(configuration, frame_, &width, &height)) width = height = 0;
+  if (!api_.libdecor_configuration_get_content_size(configuration, frame_, &width, &height)) width = height = 0;
   if (width > 0 && height > 0) {
     width_ = width;
     height_ = height;
@@ -58,9 +58,9 @@ void LibdecorToplevel::OnConfigure(libdecor_configuration* configuration) {
 }
 
 void LibdecorToplevel::Commit(libdecor_configuration* configuration) {
-  libdecor_state* state = libdecor_state_new(width_, height_);
-  libdecor_frame_commit(frame_, state, configuration);
-  libdecor_state_free(state);
+  libdecor_state* state = api_.libdecor_state_new(width_, height_);
+  api_.libdecor_frame_commit(frame_, state, configuration);
+  api_.libdecor_state_free(state);
 }
 
 }  // namespace ui::platform::wayland

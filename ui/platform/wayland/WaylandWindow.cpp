@@ -100,6 +100,17 @@ DrawingContext& WaylandWindow::BeginPaint(TRect& updateRect) {
 }
 
 void WaylandWindow::EndPaint() {
+  if (!configured_) {
+    // The first frame, painted (and its picture decoded) while the compositor works out the
+    // first configure; no buffer may be attached before it.
+    heldFrame_ = true;
+    return;
+  }
+  Commit();
+}
+
+void WaylandWindow::Commit() {
+  heldFrame_ = false;
   wl_buffer* buffer = buffers_.Present();
   if (buffer == nullptr || !Usable()) return;
   const int logicalWidth = ClientToLogical(width_, dpi_);
@@ -122,7 +133,14 @@ void WaylandWindow::EndPaint() {
 }
 
 bool WaylandWindow::PaintIfDamaged() {
-  if (!configured_ || damage_.Empty() || frameCallback_ != nullptr || !buffers_.Available()) return false;
+  if (configured_ && heldFrame_ && damage_.Empty()) {
+    Commit();
+    return true;
+  }
+  // Before the first configure the window paints ahead once it is shown and its scale is sure,
+  // and again when the sink invalidates it meanwhile (a new scale).
+  if (!shown_ || damage_.Empty() || frameCallback_ != nullptr || !buffers_.Available()) return false;
+  if (!configured_ && !ScaleSure()) return false;
   damage_.SendPaint([this] {
     TMessage paint = PaintMessage();
     sink_.Dispatch(paint);
@@ -143,23 +161,33 @@ void WaylandWindow::Deliver(TMessage message) {
 }
 
 void WaylandWindow::OnConfigure(int logicalWidth, int logicalHeight) {
-  if (!configured_) Invalidate(ClientRect());
   configured_ = true;
-  if (logicalWidth <= 0 || logicalHeight <= 0) {
-    // Ours to choose; a frame must still answer the configure.
-    Invalidate(ClientRect());
+  // A frame must answer the configure: the one painted ahead where it still fits, else a new one.
+  const auto answer = [this] {
+    if (!heldFrame_) Invalidate(ClientRect());
+  };
+  if (logicalWidth <= 0 || logicalHeight <= 0) {  // ours to choose
+    answer();
     return;
   }
   const int width = std::clamp(LogicalToClient(logicalWidth, postedDpi_), 1, kMaxCoordinate);
   const int height = std::clamp(LogicalToClient(logicalHeight, postedDpi_), 1, kMaxCoordinate);
   if (width == width_ && height == height_) {
-    Invalidate(ClientRect());
+    answer();
     return;
   }
+  heldFrame_ = false;
   Post(SizeMessage(width, height));
 }
 
 void WaylandWindow::OnClose() { Post(CloseMessage()); }
+
+// An output of 125 % says scale 2 to wl_output; the fractional scale meant comes with the first
+// configure. Until then only an output scale of 1 is sure (and outputs' scales where there are
+// no fractional ones): a frame painted ahead at a guess would be painted again, twice as large.
+bool WaylandWindow::ScaleSure() const {
+  return scale120_ != 0 || fractional_ == nullptr || connection_->HighestOutputScale() == 1;
+}
 
 int WaylandWindow::TargetDpi() const {
   if (scale120_ != 0) return DpiForScale120(scale120_);

@@ -48,7 +48,8 @@ class WaylandWindow final : public Window, public ToplevelEvents {
   int Dpi() const { return dpi_; }
   // A posted message, reaching the sink; the sink may throw.
   void Deliver(TMessage message);
-  // Sends one WM_PAINT for all that was invalidated, when the compositor is ready for a frame.
+  // Sends one WM_PAINT for all that was invalidated, when the compositor is ready for a frame;
+  // commits a frame painted ahead of the first configure once that came.
   bool PaintIfDamaged();
   void OnScaleSourcesChanged() { UpdateDpi(); }
   void OnOutputRemoved(wl_output* output);
@@ -62,8 +63,10 @@ class WaylandWindow final : public Window, public ToplevelEvents {
   void OnClose() override;
   bool Usable() const { return !connection_->Lost(); }
   int TargetDpi() const;
+  bool ScaleSure() const;
   void UpdateDpi();
   void Post(TMessage message) { connection_->Post(surface_, message); }
+  void Commit();
 
   std::shared_ptr<Connection> connection_;
   MessageSink& sink_;
@@ -82,9 +85,10 @@ class WaylandWindow final : public Window, public ToplevelEvents {
   bool fixedSize_ = false;
   WaylandWindow* parent_ = nullptr;
   bool configured_ = false;  // the first configure has come: frames may be committed
+  bool heldFrame_ = false;   // painted before the first configure, to be committed at it
   wl_callback* frameCallback_ = nullptr;
   PaintDamage damage_;
-  TRect painting_;  // taken by BeginPaint, committed by EndPaint
+  TRect painting_;  // taken by BeginPaint, committed by EndPaint (or at the first configure)
   SurfaceDrawing drawing_;  // over the acquired buffer, from BeginPaint to EndPaint
 };
 

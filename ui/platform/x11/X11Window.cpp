@@ -255,6 +255,15 @@ bool X11Window::PaintIfDamaged() {
   return true;
 }
 
+void X11Window::DispatchPointer(TMessage message, TPoint screen, TPoint client) {
+  eventPointer_ = PointerAt{screen, client};
+  struct Forget {
+    std::optional<PointerAt>& pointer;
+    ~Forget() { pointer.reset(); }
+  } forget{eventPointer_};
+  Dispatch(message);
+}
+
 void X11Window::HandleEvent(const XEvent& event) {
   eventPointer_.reset();
   switch (event.type) {

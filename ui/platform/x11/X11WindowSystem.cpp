@@ -9,12 +9,15 @@
 
 namespace ui::platform::x11 {
 
-X11WindowSystem::X11WindowSystem() : connection_(Connection::Open()), dpi_(ReadDpi(*connection_)) {
+X11WindowSystem::X11WindowSystem()
+    : connection_(Connection::Open()), pointer_(*connection_), dpi_(ReadDpi(*connection_)) {
   connection_->instanceName = ExecutableName();
 }
 
 std::unique_ptr<Window> X11WindowSystem::CreateWindow(MessageSink& sink, int clientWidth, int clientHeight) {
-  return std::make_unique<X11Window>(connection_, sink, clientWidth, clientHeight);
+  auto window = std::make_unique<X11Window>(connection_, sink, clientWidth, clientHeight);
+  pointer_.Select(window->Handle());
+  return window;
 }
 
 int X11WindowSystem::DpiForRect(const TRect&) {
@@ -91,7 +94,7 @@ bool X11WindowSystem::DispatchQueued(X11Window* modal) {
   for (; count > 0 && !connection_->Lost() && XQLength(display) > 0; --count) {
     XEvent event;
     XNextEvent(display, &event);
-    HandleEvent(event, modal);
+    if (!pointer_.Handle(event, modal)) HandleEvent(event, modal);
   }
   if (connection_->Lost()) return handled;
   if (resourcesChanged_) DispatchDpiChange();

@@ -10,6 +10,7 @@
 #include "ui/platform/Platform.h"
 #include "ui/platform/messagebox/MessageBox.h"
 #include "ui/platform/x11/Connection.h"
+#include "ui/platform/x11/XInputPointer.h"
 #include "ui/platform/posix/Signals.h"
 
 namespace ui::platform::x11 {
@@ -47,6 +48,7 @@ class X11WindowSystem final : public WindowSystem, private messagebox::BoxHost {
   void ForEachWindow(Action action);
 
   std::shared_ptr<Connection> connection_;
+  XInputPointer pointer_;  // scroll valuators, where the server has XInput 2.1
   posix::EndRequestSignals signals_;
   int dpi_;                        // the last Xft.dpi announced
   bool resourcesChanged_ = false;  // RESOURCE_MANAGER changed since the last look at Xft.dpi

@@ -1,0 +1,68 @@
+"""The native Wayland window in a headless KWin, which offers fractional scales
+(wp_fractional_scale_v1 with wp_viewporter): at 125 % and 150 % the buffer is the client area
+scaled from 96 DPI with MulDiv, the viewport keeps the logical size, KWin draws the title bar, and
+closing the window ends the program with 0.
+
+The buffers and the viewport are read from libwayland's protocol log (WAYLAND_DEBUG), the window
+from KWin's own scripting. KWin draws no screenshots without OpenGL, so the picture's pixels are
+checked in sway, not here."""
+
+import re
+import tempfile
+import unittest
+
+import wlharness as wl
+from wlharness import xh
+
+
+def protocol_figures(log):
+    """The preferred scales announced, the buffer sizes created and the viewport sizes set, in order."""
+    scales = [int(v) for v in re.findall(r"wp_fractional_scale_v1@\d+\.preferred_scale\((\d+)\)", log)]
+    buffers = [(int(w), int(h)) for w, h in re.findall(r"-> wl_shm_pool@\d+\.create_buffer\(new id wl_buffer@\d+, \d+, (\d+), (\d+),", log)]
+    viewports = [(int(w), int(h)) for w, h in re.findall(r"-> wp_viewport@\d+\.set_destination\((-?\d+), (-?\d+)\)", log)]
+    return scales, buffers, viewports
+
+
+class FractionalScale(unittest.TestCase):
+    def test_buffer_viewport_decorations_and_closing(self):
+        # (scale, the DPI it makes, the client area at that DPI)
+        for scale, dpi, client in [(1.25, 120, (1185, 734)),   # 733.75 rounds up
+                                   (1.5, 144, (1422, 881))]:   # 880.5: a half, rounded away from zero
+            self.assertEqual(xh.client_size_at(dpi), client)
+            with self.subTest(scale=scale), wl.Session("kwin", scale=scale) as session, \
+                    tempfile.TemporaryFile() as log:
+                program = session.launch(stderr=log, WAYLAND_DEBUG="1")
+
+                def window():
+                    if program.process.poll() is not None:
+                        raise AssertionError(f"the program exited with {program.process.returncode}")
+                    return next((w for w in session.kwin_windows() if w["pid"] == program.pid), None)
+                shown = xh.wait_until(window, "the program's window in KWin")
+                self.assertEqual(shown["caption"], "Form1")
+                self.assertEqual(shown["appId"], xh.PROGRAM_ID)
+                self.assertEqual(tuple(shown["buffer"][2:]), xh.CLIENT_96, "the logical size stays 948 x 587")
+                # Server-side decorations: KWin draws the title bar, above the client area.
+                self.assertFalse(shown["noBorder"])
+                frame_x, frame_y, frame_width, frame_height = shown["frame"]
+                buffer_x, buffer_y, _, _ = shown["buffer"]
+                self.assertEqual(frame_width, xh.CLIENT_96[0])
+                self.assertGreater(buffer_y - frame_y, 10, f"a title bar in {shown['frame']} above {shown['buffer']}")
+                self.assertEqual(frame_y + frame_height, buffer_y + xh.CLIENT_96[1], "no border below the client area")
+                self.assertFalse(wl.maps_library(program.pid, "libdecor"))
+
+                def figures():
+                    log.seek(0)
+                    scales, buffers, viewports = protocol_figures(log.read().decode(errors="replace"))
+                    return buffers and viewports and (scales, buffers, viewports)
+                scales, buffers, viewports = xh.wait_until(figures, "a buffer and its viewport")
+                self.assertEqual(scales[-1], round(scale * 120), "wp_fractional_scale_v1 announced the scale")
+                self.assertEqual(buffers[-1], client, "the buffer holds the client area at the scale's DPI")
+                self.assertEqual(set(buffers), {client}, "no buffer at another size was ever made")
+                self.assertEqual(viewports[-1], xh.CLIENT_96, "the viewport shows it at the logical size")
+
+                session.kwin_close(program.pid)
+                self.assertEqual(program.wait_exit(), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()

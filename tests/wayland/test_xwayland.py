@@ -1,0 +1,81 @@
+"""The program as an X11 client of sway's Xwayland: a touchpad's fine steps reach it as XInput 2.1
+scroll valuators (Xwayland makes a continuous axis of v a valuator motion of v / 10 of a notch),
+and each one, however short, is a wheel step; whole notches still count once."""
+
+import time
+import unittest
+
+import wlharness as wl
+from wlharness import xh
+
+UP = "上滚轮".encode()
+DOWN = "下滚轮".encode()
+
+
+class FineScrolling(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.session = wl.Session(xwayland=True)
+        try:
+            cls.program = cls.session.launch(x11=True)
+            cls.view = cls.program.view()
+        except BaseException:
+            cls.session.close()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.close()
+
+    def assert_title_stays(self, title):
+        # The program handles a scroll within milliseconds; half a second shows none came.
+        end = time.monotonic() + 0.5
+        while time.monotonic() < end:
+            self.assertEqual(self.program.title(), title)
+            time.sleep(0.05)
+
+    def test_an_x11_window(self):
+        self.assertEqual(self.view["shell"], "xwayland")
+        self.assertEqual(self.view["name"].encode(), b"Form1")
+
+    def test_each_fine_step_is_a_wheel_step(self):
+        # Alternating, so that every step has to change the title; the first comes right after the
+        # pointer entered the window.
+        self.program.point_at(400, 300)
+        for source, value, expected in [
+            ("finger", -1.5, UP),     # 0.15 of a notch up
+            ("finger", 1.5, DOWN),
+            ("finger", -0.2, UP),     # 0.02 of a notch: less than 3 wheel units
+            ("finger", 0.2, DOWN),
+            ("continuous", -1.5, UP),
+            ("wheel", 15, DOWN),      # a whole notch
+        ]:
+            with self.subTest(source=source, value=value):
+                self.session.scroll(source, "v", value)
+                self.program.wait_title(expected)
+
+    def test_horizontal_fine_steps_leave_the_title(self):
+        self.program.point_at(500, 200)
+        self.session.scroll("finger", "v", 1.5)
+        self.program.wait_title(DOWN)
+        for value in (1.5, -1.5, 15):
+            with self.subTest(value=value):
+                self.session.scroll("finger", "h", value)
+                self.assert_title_stays(DOWN)
+
+    def test_wheel_buttons_between_fine_steps(self):
+        # The wheel buttons sway's seat presses arrive as valuator motion with made-up buttons
+        # 4 and 5: one step each, in the right direction, each changing the title.
+        self.program.point_at(100, 100)
+        for action, expected in [("button4", UP), (1.5, DOWN), ("button4", UP), ("button5", DOWN), (-1.5, UP),
+                                 ("button5", DOWN)]:
+            with self.subTest(action=action):
+                if isinstance(action, str):
+                    self.session.press(action)
+                else:
+                    self.session.scroll("finger", "v", action)
+                self.program.wait_title(expected)
+
+
+if __name__ == "__main__":
+    unittest.main()
