@@ -11,11 +11,11 @@ build="${BUILD_DIR:-$root/build}"
 "$root/scripts/install-deps.sh"
 
 echo "== build and test"
-BUILD_DIR="$build" "$root/scripts/build.sh"
+BUILD_DIR="$build" "$root/scripts/build.sh" -DWHEELVIEW_WERROR=ON
 (cd "$build" && ctest --output-on-failure --timeout 300)
 
 echo "== unit and end-to-end tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-BUILD_DIR="$build-sanitize" "$root/scripts/build.sh" -DWHEELVIEW_SANITIZE=ON -DWHEELVIEW_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+BUILD_DIR="$build-sanitize" "$root/scripts/build.sh" -DWHEELVIEW_WERROR=ON -DWHEELVIEW_SANITIZE=ON -DWHEELVIEW_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 "$build-sanitize/tests/unit/unit_tests" --gtest_brief=1
 (cd "$build-sanitize" && ctest -L e2e --output-on-failure --timeout 300)
 
