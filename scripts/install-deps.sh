@@ -46,10 +46,11 @@ windows_packages=(
 )
 
 # The release (scripts/release.sh) and its checks (scripts/test-packaging.sh): Debian's package
-# tools and lintian, wixl for the installer (msitools to read it back), a chroot maker for the
-# install test, a shortcut reader, and diffoscope to explain a difference between two releases.
+# tools and lintian, wixl for the installer (msitools to read it back, olefile to pin what wixl
+# takes from the clock or at random), a chroot maker for the install test, a shortcut reader, and
+# diffoscope to explain a difference between two releases.
 release_packages=(
-  debhelper dpkg-dev fakeroot lintian wixl msitools zip xz-utils
+  debhelper dpkg-dev fakeroot lintian wixl msitools python3-olefile zip xz-utils
   mmdebstrap liblnk-utils diffoscope-minimal
 )
 
