@@ -11,16 +11,19 @@
 # (SOURCE_DATE_EPOCH), and build paths are mapped away. `release.sh --check` then makes the
 # release a second time from a new clone in another folder (its path with a space), with another
 # umask, and compares the two, with diffoscope's explanation of any difference.
-# `release.sh --linux` makes the source and the Debian package only.
+# `--linux` makes (and checks) the source and the Debian package only.
 #
 # The build folder is build-release/ (RELEASE_BUILD_DIR); it is emptied first.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-mode="${1:-}"
-case "$mode" in
-  ""|--check|--linux) ;;
-  *) echo "usage: $0 [--check | --linux]" >&2; exit 2 ;;
-esac
+check="" linux=""
+for option in "$@"; do
+  case "$option" in
+    --check) check=1 ;;
+    --linux) linux=--linux ;;
+    *) echo "usage: $0 [--check] [--linux]" >&2; exit 2 ;;
+  esac
+done
 dist="${DIST_DIR:-$root/dist}"
 work="${RELEASE_BUILD_DIR:-$root/build-release}"
 started=$SECONDS
@@ -53,7 +56,7 @@ debs=("wheelview_${version}_amd64.deb" "wheelview-dbgsym_${version}_amd64.deb")
 for deb in "${debs[@]}"; do cp "$work/source/$deb" "$dist/"; done
 artifacts=("$name.tar.xz" "${debs[@]}")
 
-if [[ "$mode" != --linux ]]; then
+if [[ -z "$linux" ]]; then
   echo "== the Windows program ($((SECONDS - started)) s so far)"
   windows="$work/windows"
   BUILD_DIR="$windows" "$source/scripts/build-windows.sh" -DWHEELVIEW_TESTS=OFF >"$work/windows.log" 2>&1 ||
@@ -74,12 +77,12 @@ fi
 echo "== release $version: $((SECONDS - started)) s"
 (cd "$dist" && ls -l "${artifacts[@]}" SHA256SUMS)
 
-if [[ "$mode" == --check ]]; then
+if [[ -n "$check" ]]; then
   echo "== the same release again: a new clone in a folder with a space, another umask"
   second="$(mktemp -d)/second clone"
   git clone -q --no-hardlinks "$root" "$second"
   git -C "$second" checkout -q "$(git -C "$root" rev-parse HEAD)"
-  (umask 077 && DIST_DIR="$second/dist" RELEASE_BUILD_DIR="$second/build-release" "$second/scripts/release.sh")
+  (umask 077 && DIST_DIR="$second/dist" RELEASE_BUILD_DIR="$second/build-release" "$second/scripts/release.sh" $linux)
   "$root/packaging/compare-releases.sh" "$dist" "$second/dist" "${artifacts[@]}" SHA256SUMS
   rm -rf "$(dirname "$second")"
 fi
