@@ -13,7 +13,9 @@
 # umask, and compares the two, with diffoscope's explanation of any difference.
 # `--linux` makes (and checks) the source and the Debian package only.
 #
-# The build folder is build-release/ (RELEASE_BUILD_DIR); it is emptied first.
+# The build folder is a new one in /tmp, removed after a release made without fault, or
+# RELEASE_BUILD_DIR, emptied first and kept. Debian's tools map build paths away only where they
+# hold no space, which the folder of a clone may.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 check="" linux=""
@@ -25,7 +27,8 @@ for option in "$@"; do
   esac
 done
 dist="${DIST_DIR:-$root/dist}"
-work="${RELEASE_BUILD_DIR:-$root/build-release}"
+work="${RELEASE_BUILD_DIR:-$(mktemp -d /tmp/wheelview-release.XXXXXX)}"
+[[ -n "${RELEASE_BUILD_DIR:-}" ]] || trap '[[ $? -ne 0 ]] || rm -rf "$work"' EXIT
 started=$SECONDS
 "$root/scripts/install-deps.sh" --release
 
@@ -82,7 +85,7 @@ if [[ -n "$check" ]]; then
   second="$(mktemp -d)/second clone"
   git clone -q --no-hardlinks "$root" "$second"
   git -C "$second" checkout -q "$(git -C "$root" rev-parse HEAD)"
-  (umask 077 && DIST_DIR="$second/dist" RELEASE_BUILD_DIR="$second/build-release" "$second/scripts/release.sh" $linux)
+  (umask 077 && DIST_DIR="$second/dist" RELEASE_BUILD_DIR="" "$second/scripts/release.sh" $linux)
   "$root/packaging/compare-releases.sh" "$dist" "$second/dist" "${artifacts[@]}" SHA256SUMS
   rm -rf "$(dirname "$second")"
 fi
