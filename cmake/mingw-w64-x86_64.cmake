@@ -18,5 +18,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")  # no symbol tables in the shipped executable
+# The same source gives the same executable, wherever it lies and whenever it is built: no build
+# paths in it (this project's, or the project the toolchain builds, such as libjpeg-turbo; the
+# later map wins where both match; quoted, as a path may hold a space), and no link time in the PE
+# header. The symbol tables are stripped at link time, as `strip` afterwards would write a new time.
+foreach(lang C CXX)
+  string(APPEND CMAKE_${lang}_FLAGS_INIT
+    " \"-ffile-prefix-map=${CMAKE_SOURCE_DIR}=src\" \"-ffile-prefix-map=${CMAKE_BINARY_DIR}=build\"")
+endforeach()
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")

@@ -22,7 +22,21 @@ if [[ ! -e "$jpeg/lib/libjpeg.a" ]]; then
   echo "build-windows: libjpeg-turbo from Debian's source package, static, for Windows"
   mkdir -p "$deps"
   rm -rf "$deps"/libjpeg-turbo-* "$deps"/libjpeg-turbo_* "$deps/jpeg-build"
-  (cd "$deps" && apt-get source -qq libjpeg-turbo >/dev/null 2>&1)
+  # Its deb-src entries come from a private sources list beside it, made from the machine's
+  # deb entries: the machine's apt configuration is left as it is.
+  apt_dir="$deps/apt"
+  mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial"
+  sed -n 's/^deb /deb-src /p' /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null \
+    >"$apt_dir/sources.list" || true
+  for list in /etc/apt/sources.list.d/*.sources; do
+    [[ -e "$list" ]] && { sed 's/^Types: deb$/Types: deb-src/' "$list"; echo; }
+  done >"$apt_dir/sources.list.d/deb-src.sources"
+  private_apt=(-o Dir::Etc::SourceList="$apt_dir/sources.list" -o Dir::Etc::SourceParts="$apt_dir/sources.list.d"
+               -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache::pkgcache= -o Dir::Cache::srcpkgcache=)
+  # A source without deb-src indexes (a third-party one) fails its part of the update; the
+  # `apt-get source` that follows says so if Debian's own failed too.
+  apt-get "${private_apt[@]}" update -qq >/dev/null 2>&1 || true
+  (cd "$deps" && apt-get "${private_apt[@]}" source -qq libjpeg-turbo >/dev/null)
   source_dir="$(find "$deps" -maxdepth 1 -type d -name 'libjpeg-turbo-*' | head -n1)"
   cmake -S "$source_dir" -B "$deps/jpeg-build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$jpeg" \

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs WheelView. With no display it runs it under Xvfb,
-# turns the wheel once over it, saves a screenshot and prints the window's title.
+# Installs what building and running need and is missing, builds the program alone (no tests,
+# no benchmarks; into build-run/, apart from the test command's build/) and runs it. With no
+# display, X11 or Wayland, it runs it under Xvfb, turns the wheel once over it, saves a screenshot
+# and prints the window's title.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${BUILD_DIR:-$root/build}"
-"$root/scripts/install-deps.sh"
-BUILD_DIR="$build" "$root/scripts/build.sh"
+build="${BUILD_DIR:-$root/build-run}"
+"$root/scripts/install-deps.sh" --run
+BUILD_DIR="$build" BUILD_TARGET=wheelview "$root/scripts/build.sh" -DWHEELVIEW_TESTS=OFF -DWHEELVIEW_BENCH=OFF
 program="$build/app/wheelview"
 
-if [[ -n "${DISPLAY:-}" ]]; then
+if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
   exec "$program"
 fi
 

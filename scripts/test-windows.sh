@@ -13,10 +13,7 @@ cmake --build "$host" --target decode_picture -j2  # the reference decode for th
 
 export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all
 echo "== Wine: a fresh prefix ($((SECONDS - started)) s so far)"
-rm -rf "$WINEPREFIX"
-# No Mono or Gecko: nothing here needs them, and there is nothing to download them from.
-WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY="" wineboot -i >/dev/null 2>&1
-wineserver -w
+"$root/scripts/new-wine-prefix.sh" "$WINEPREFIX"
 
 echo "== Wine: unit tests (in a private Xvfb: some use real windows)"
 displayfile="$(mktemp)"

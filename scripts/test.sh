@@ -3,19 +3,19 @@
 # end-to-end tests in Xvfb and the install check; then the unit and end-to-end tests again on a
 # build with AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets (every corpus
 # replayed, then FUZZ_SECONDS, default 15, of fuzzing each), the Wayland stage in a headless
-# compositor, the Windows program cross-built and tested under Wine, and the benchmarks once,
-# briefly.
+# compositor, the Windows program cross-built and tested under Wine, the packaging stage
+# (scripts/test-packaging.sh), and the benchmarks once, briefly.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
 "$root/scripts/install-deps.sh"
 
 echo "== build and test"
-BUILD_DIR="$build" "$root/scripts/build.sh"
+BUILD_DIR="$build" "$root/scripts/build.sh" -DWHEELVIEW_WERROR=ON
 (cd "$build" && ctest --output-on-failure --timeout 300)
 
 echo "== unit and end-to-end tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-BUILD_DIR="$build-sanitize" "$root/scripts/build.sh" -DWHEELVIEW_SANITIZE=ON -DWHEELVIEW_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+BUILD_DIR="$build-sanitize" "$root/scripts/build.sh" -DWHEELVIEW_WERROR=ON -DWHEELVIEW_SANITIZE=ON -DWHEELVIEW_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 "$build-sanitize/tests/unit/unit_tests" --gtest_brief=1
 (cd "$build-sanitize" && ctest -L e2e --output-on-failure --timeout 300)
 
@@ -26,6 +26,13 @@ echo "== the native Wayland window in a headless compositor"
 
 echo "== the Windows program: cross-built, and tested under Wine"
 BUILD_DIR="$build-windows" HOST_BUILD_DIR="$build" "$root/scripts/test-windows.sh"
+
+# --- packaging: the release's Linux artifacts made twice and compared, lintian, the Debian
+# package installed, run and purged on a minimal Debian 12 chroot, and the Windows installer
+# (with the Windows stage's executable) installed, upgraded, run and removed under Wine.
+echo "== packaging"
+"$root/scripts/test-packaging.sh" "$build"
+# --- end of packaging
 
 echo "== benchmark, once"
 "$root/bench/run.sh" "$build" --benchmark_repetitions=1

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Makes a release of the committed tree (HEAD) into dist/ (DIST_DIR), installing what it needs:
+#
+#   wheelview-<version>.tar.xz               the source (git archive), which every file below is built from
+#   wheelview_<version>_amd64.deb            the Debian package (debian/), and its -dbgsym package
+#   wheelview-<version>-x64.msi              the Windows installer (packaging/wheelview.wxs, wixl)
+#   wheelview-<version>-windows-x64.zip      wheelview.exe, its licence, third-party notices, a README
+#   SHA256SUMS
+#
+# Every file is the same, byte for byte, from the same commit: times are the last commit's
+# (SOURCE_DATE_EPOCH), and build paths are mapped away. `release.sh --check` then makes the
+# release a second time from a new clone in another folder (its path with a space), with another
+# umask, and compares the two, with diffoscope's explanation of any difference.
+# `--linux` makes (and checks) the source and the Debian package only.
+#
+# The build folder is a new one in /tmp, removed after a release made without fault, or
+# RELEASE_BUILD_DIR, emptied first and kept. Debian's tools map build paths away only where they
+# hold no space, which the folder of a clone may.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+check="" linux=""
+for option in "$@"; do
+  case "$option" in
+    --check) check=1 ;;
+    --linux) linux=--linux ;;
+    *) echo "usage: $0 [--check] [--linux]" >&2; exit 2 ;;
+  esac
+done
+dist="${DIST_DIR:-$root/dist}"
+work="${RELEASE_BUILD_DIR:-$(mktemp -d /tmp/wheelview-release.XXXXXX)}"
+[[ -n "${RELEASE_BUILD_DIR:-}" ]] || trap '[[ $? -ne 0 ]] || rm -rf "$work"' EXIT
+started=$SECONDS
+"$root/scripts/install-deps.sh" --release
+
+version="$(grep -o '^project(WheelView VERSION [0-9.]*' "$root/CMakeLists.txt" | cut -d' ' -f3)"
+changelog_version="$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)"
+if [[ "$changelog_version" != "$version" ]]; then
+  echo "release: debian/changelog is at $changelog_version, CMakeLists.txt's project() at $version" >&2
+  exit 1
+fi
+if [[ -n "$(git -C "$root" status --porcelain --untracked-files=no)" ]]; then
+  echo "release: uncommitted changes are not in the release (it is made from HEAD)" >&2
+fi
+export SOURCE_DATE_EPOCH="$(git -C "$root" log -1 --format=%ct)"
+export TZ=UTC LC_ALL=C.UTF-8
+name="wheelview-$version"
+rm -rf "$work" && mkdir -p "$work" "$dist"
+
+echo "== release $version of $(git -C "$root" rev-parse --short HEAD) into $dist"
+echo "== the source"
+git -C "$root" archive --format=tar --prefix="$name/" HEAD | xz -9 -T1 >"$dist/$name.tar.xz"
+mkdir "$work/source"
+tar -C "$work/source" -xf "$dist/$name.tar.xz"
+source="$work/source/$name"
+
+echo "== the Debian package ($((SECONDS - started)) s so far)"
+(cd "$source" && dpkg-buildpackage -b -uc -us -J2 >"$work/deb.log" 2>&1) || { tail -n 40 "$work/deb.log"; exit 1; }
+debs=("wheelview_${version}_amd64.deb" "wheelview-dbgsym_${version}_amd64.deb")
+for deb in "${debs[@]}"; do cp "$work/source/$deb" "$dist/"; done
+artifacts=("$name.tar.xz" "${debs[@]}")
+
+if [[ -z "$linux" ]]; then
+  echo "== the Windows program ($((SECONDS - started)) s so far)"
+  windows="$work/windows"
+  BUILD_DIR="$windows" "$source/scripts/build-windows.sh" -DWHEELVIEW_TESTS=OFF >"$work/windows.log" 2>&1 ||
+    { tail -n 40 "$work/windows.log"; exit 1; }
+  exe="$windows/app/wheelview.exe"
+  notices="$work/THIRD-PARTY-NOTICES.txt"
+  "$source/packaging/third-party-notices.sh" "$(find "$windows/deps" -maxdepth 1 -type d -name 'libjpeg-turbo-*')" >"$notices"
+
+  echo "== the installer and the zip"
+  "$source/packaging/make-msi.sh" "$exe" "$notices" "$version" "$dist/$name-x64.msi"
+  /usr/bin/python3 "$source/packaging/make_zip.py" "$dist/$name-windows-x64.zip" "$name-windows-x64" \
+    wheelview.exe="$exe" LICENSE.txt="$source/LICENSE" THIRD-PARTY-NOTICES.txt="$notices" \
+    README.txt="$source/packaging/README-windows.txt"
+  artifacts+=("$name-x64.msi" "$name-windows-x64.zip")
+fi
+
+(cd "$dist" && sha256sum "${artifacts[@]}" >SHA256SUMS)
+echo "== release $version: $((SECONDS - started)) s"
+(cd "$dist" && ls -l "${artifacts[@]}" SHA256SUMS)
+
+if [[ -n "$check" ]]; then
+  echo "== the same release again: a new clone in a folder with a space, another umask"
+  second="$(mktemp -d)/second clone"
+  git clone -q --no-hardlinks "$root" "$second"
+  git -C "$second" checkout -q "$(git -C "$root" rev-parse HEAD)"
+  (umask 077 && DIST_DIR="$second/dist" RELEASE_BUILD_DIR="" "$second/scripts/release.sh" $linux)
+  "$root/packaging/compare-releases.sh" "$dist" "$second/dist" "${artifacts[@]}" SHA256SUMS
+  rm -rf "$(dirname "$second")"
+fi
