@@ -25,7 +25,7 @@ void HeadlessWindow::SetClientSize(int width, int height) {
   width_ = width;
   height_ = height;
   surface_.Release();
-  invalid_ = ClientRect();
+  damage_.Add(ClientRect());
 }
 
 FrameExtents HeadlessWindow::Frame() { return display_.config_.Frame; }
@@ -48,17 +48,23 @@ TPoint HeadlessWindow::ScreenToClient(TPoint screen) {
 void HeadlessWindow::Show(ShowCommand command) {
   visible_ = true;
   shownWith_ = command;
-  invalid_ = ClientRect();
+  damage_.Add(ClientRect());
 }
 
-void HeadlessWindow::Invalidate(const TRect& clientRect) {
-  invalid_ = invalid_.Union(clientRect.Intersect(ClientRect()));
+void HeadlessWindow::Invalidate(const TRect& clientRect) { damage_.Add(clientRect.Intersect(ClientRect())); }
+
+bool HeadlessWindow::PaintIfDamaged() {
+  if (!visible_ || damage_.Empty()) return false;
+  damage_.SendPaint([this] {
+    TMessage paint = PaintMessage();
+    sink_.Dispatch(paint);
+  });
+  return true;
 }
 
 DrawingContext& HeadlessWindow::BeginPaint(TRect& updateRect) {
-  updateRect = invalid_;
-  painting_ = invalid_;
-  invalid_ = {};
+  updateRect = damage_.Take(ClientRect());
+  painting_ = updateRect;
   drawing_ = SurfaceDrawing(surface_.Paintable(width_, height_));
   return drawing_;
 }
@@ -93,12 +99,9 @@ bool HeadlessDisplay::WaitAndDispatch() {
     return true;
   }
   // Like a real window system, paint comes when nothing else is waiting.
-  const auto dirty = std::find_if(windows_.begin(), windows_.end(),
-                                  [](const HeadlessWindow* w) { return w->Visible() && w->NeedsPaint(); });
-  if (dirty == windows_.end()) return false;
-  TMessage paint = PaintMessage();
-  (*dirty)->Sink().Dispatch(paint);
-  return true;
+  for (HeadlessWindow* window : windows_)
+    if (window->PaintIfDamaged()) return true;
+  return false;
 }
 
 void HeadlessDisplay::Wheel(int16_t delta, TPoint clientPoint, uint32_t msg) {

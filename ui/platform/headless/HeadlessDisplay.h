@@ -10,6 +10,7 @@
 
 #include "ui/platform/Platform.h"
 #include "ui/platform/headless/HeadlessSurface.h"
+#include "ui/platform/surface/PaintDamage.h"
 #include "ui/platform/surface/SurfaceDrawing.h"
 
 namespace ui::platform::headless {
@@ -50,7 +51,7 @@ class HeadlessWindow : public Window {
   bool Visible() const { return visible_; }
   ShowCommand ShownWith() const { return shownWith_; }
   TPoint ClientOrigin() const { return origin_; }  // the client area's top-left on the screen
-  bool NeedsPaint() const { return !invalid_.IsEmpty(); }
+  bool NeedsPaint() const { return !damage_.Empty(); }
   uint32_t Pixel(int x, int y) const { return surface_.Pixel(x, y); }
   bool HoldsPixels() const { return surface_.Held(); }
   int PaintCount() const { return paints_; }
@@ -59,6 +60,9 @@ class HeadlessWindow : public Window {
 
   // What the window system does to a window: the user resizes it.
   void ResizeByUser(int width, int height);
+  // For the display: one WM_PAINT for all that was invalidated, if the window is shown, as the
+  // real backends send it (PaintDamage).
+  bool PaintIfDamaged();
 
  private:
   HeadlessDisplay& display_;
@@ -73,7 +77,7 @@ class HeadlessWindow : public Window {
   ShowCommand shownWith_ = ShowCommand::Normal;
   HeadlessSurface surface_;
   SurfaceDrawing drawing_;
-  TRect invalid_;
+  PaintDamage damage_;
   TRect painting_;
   TRect presented_;
   int paints_ = 0;
