@@ -130,16 +130,6 @@ def attached_segments(session, pid):
 
 
 class Depths(unittest.TestCase):
-    def launch_timed(self, session):
-        """Starts the program under first_frame_timer: (pid, ms to the first frame, timer)."""
-        timer = session.spawn([xh.helper_path("first_frame_timer"), xh.program_path()], stdout=subprocess.PIPE,
-                              stderr=subprocess.PIPE)
-        fields = timer.stdout.readline().decode().split()
-        self.assertEqual(len(fields), 3, f"first_frame_timer said {fields!r}")
-        pid, frame_ms = int(fields[0]), float(fields[2])
-        self.assertGreaterEqual(frame_ms, 0, "the picture never appeared")
-        return pid, frame_ms, timer
-
     def check_screenshot(self, session, pid, bits):
         window = session.run(["xdotool", "search", "--pid", str(pid)]).split()[0]
         if bits in (CUBE, GREY):
@@ -175,13 +165,12 @@ class Depths(unittest.TestCase):
                     continue
                 times = []
                 for run in range(RUNS):
-                    pid, frame_ms, timer = self.launch_timed(session)
+                    launch = xh.TimedLaunch(session)
                     if run == 0:
-                        shown[name] = self.check_screenshot(session, pid, colours)
-                    times.append(frame_ms)
-                    subprocess.run(["kill", "-TERM", str(pid)], check=True)
-                    self.assertEqual(timer.wait(timeout=xh.DEADLINE), 0, "the program's exit code")
-                    self.assertEqual(timer.stderr.read(), b"", "nothing on stderr")
+                        shown[name] = self.check_screenshot(session, launch.pid, colours)
+                    times.append(launch.frame_ms)
+                    self.assertEqual(launch.end(), 0, "the program's exit code")
+                    self.assertEqual(launch.timer.stderr.read(), b"", "nothing on stderr")
                 medians[name] = statistics.median(times)
         base = medians.get("TrueColor 24")
         print()

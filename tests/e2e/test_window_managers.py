@@ -13,16 +13,6 @@ import xharness as xh
 WINDOW_MANAGERS = ["openbox", "xfwm4", "fluxbox", "icewm", None]
 
 
-def first_frame(session):
-    """Launches the program under first_frame_timer: (ms to the first frame, pid, timer)."""
-    timer = session.spawn([xh.helper_path("first_frame_timer"), xh.program_path()], stdout=subprocess.PIPE,
-                          stderr=subprocess.PIPE)
-    fields = timer.stdout.readline().decode().split()
-    if len(fields) != 3 or float(fields[2]) < 0:
-        raise AssertionError(f"first_frame_timer said {fields!r}")
-    return float(fields[2]), int(fields[0]), timer
-
-
 class WindowManagers(unittest.TestCase):
     def test_frame_centred_picture_shown_and_closed(self):
         for name in WINDOW_MANAGERS:
@@ -65,15 +55,14 @@ class WindowManagers(unittest.TestCase):
         with xh.XSession() as session:
             alone = []
             for _ in range(2):
-                ms, pid, timer = first_frame(session)
-                alone.append(ms)
-                subprocess.run(["kill", "-TERM", str(pid)], check=True)
-                self.assertEqual(timer.wait(timeout=xh.DEADLINE), 0)
+                launch = xh.TimedLaunch(session)
+                alone.append(launch.frame_ms)
+                self.assertEqual(launch.end(), 0)
             silent = session.spawn([xh.helper_path("silent_window_manager")], stdout=subprocess.PIPE)
             self.assertEqual(silent.stdout.readline(), b"ready\n")
-            ms, pid, timer = first_frame(session)
-            subprocess.run(["kill", "-TERM", str(pid)], check=True)
-            self.assertEqual(timer.wait(timeout=xh.DEADLINE), 0, "the program's exit code")
+            launch = xh.TimedLaunch(session)
+            ms = launch.frame_ms
+            self.assertEqual(launch.end(), 0, "the program's exit code")
             baseline = statistics.median(alone)
             print(f"\nlaunch to first frame: {baseline:.1f} ms without a window manager, {ms:.1f} ms with one "
                   f"that never answers the frame request")

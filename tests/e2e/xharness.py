@@ -439,6 +439,29 @@ WINDOW_MANAGERS = {
 }
 
 
+class TimedLaunch:
+    """The program started under first_frame_timer, which forks it and prints, as soon as it
+    knows, its pid, the milliseconds to its mapped window and to its first painted frame."""
+
+    def __init__(self, session):
+        self.timer = session.spawn([helper_path("first_frame_timer"), program_path()], stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE)
+        line = self.timer.stdout.readline().decode()
+        fields = line.split()
+        if len(fields) != 3:
+            raise AssertionError(f"first_frame_timer said {line!r}: {self.timer.stderr.read().decode(errors='replace')}")
+        self.pid, self.map_ms, self.frame_ms = int(fields[0]), float(fields[1]), float(fields[2])
+        if self.map_ms < 0:
+            raise AssertionError("the window was never mapped")
+        if self.frame_ms < self.map_ms:
+            raise AssertionError("the picture never appeared")
+
+    def end(self):
+        """SIGTERM to the program; its exit code, which the timer passes on."""
+        os.kill(self.pid, signal.SIGTERM)
+        return self.timer.wait(timeout=DEADLINE)
+
+
 class Program:
     """The running program and its client window."""
 
