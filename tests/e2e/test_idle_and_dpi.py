@@ -1,6 +1,5 @@
 """No CPU while idle, and a live Xft.dpi change rescales the window."""
 
-import time
 import unittest
 
 import xharness as xh
@@ -29,12 +28,8 @@ class Idle(unittest.TestCase):
             wait_painted(program)
             program.click(4)
             xh.wait_until(lambda: program.title() == "上滚轮".encode(), "the wheel's title")
-            before = program.cpu_ticks()
-            time.sleep(3.0)  # the idle period being measured
-            after = program.cpu_ticks()
-            print(f"\nidle CPU over 3 s: {after - before} ticks (utime+stime; {before} ticks before)")
+            xh.assert_idle(self, program.pid, 3.0)
             self.assertIsNone(program.process.poll())
-            self.assertEqual(after - before, 0, "the program used CPU while nothing happened")
 
 
 class LiveDpi(unittest.TestCase):

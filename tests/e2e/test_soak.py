@@ -70,9 +70,7 @@ class Soak(unittest.TestCase):
             # No error box, and idle again: no processor time while nothing happens.
             self.assertIsNone(program.process.poll(), "the program is still running")
             time.sleep(0.5)
-            before = program.cpu_ticks()
-            time.sleep(2.0)
-            self.assertEqual(program.cpu_ticks() - before, 0, "the program used processor time after the soak")
+            xh.assert_idle(self, program.pid, 2.0)
 
             session.run([xh.helper_path("send_close"), str(window)])
             self.assertEqual(program.wait_exit(), 0)

@@ -439,6 +439,28 @@ WINDOW_MANAGERS = {
 }
 
 
+def activity(pid):
+    """(processor ticks, times scheduled in) of a process so far: utime + stime from /proc/PID/stat,
+    and the run count from /proc/PID/schedstat, which a short periodic wake-up raises even when it
+    costs less than a tick."""
+    with open(f"/proc/{pid}/stat") as stat:
+        fields = stat.read().rpartition(")")[2].split()
+    with open(f"/proc/{pid}/schedstat") as schedstat:
+        runs = int(schedstat.read().split()[2])
+    return int(fields[11]) + int(fields[12]), runs
+
+
+def assert_idle(test, pid, seconds):
+    """Fails the test when the process runs at all in the next `seconds`: no processor time and
+    no wake-up while nothing happens."""
+    before = activity(pid)
+    time.sleep(seconds)  # the idle period being measured
+    after = activity(pid)
+    ticks, runs = after[0] - before[0], after[1] - before[1]
+    print(f"\nidle over {seconds:g} s: {ticks} ticks, {runs} wake-ups")
+    test.assertEqual((ticks, runs), (0, 0), "the program ran while nothing happened (ticks, wake-ups)")
+
+
 class TimedLaunch:
     """The program started under first_frame_timer, which forks it and prints, as soon as it
     knows, its pid, the milliseconds to its mapped window and to its first painted frame."""
@@ -543,9 +565,7 @@ class Program:
 
     def cpu_ticks(self):
         """utime + stime of the process, in clock ticks."""
-        with open(f"/proc/{self.pid}/stat") as stat:
-            fields = stat.read().rpartition(")")[2].split()
-        return int(fields[11]) + int(fields[12])
+        return activity(self.pid)[0]
 
     def peak_rss_kib(self):
         with open(f"/proc/{self.pid}/status") as status:

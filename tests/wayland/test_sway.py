@@ -89,9 +89,7 @@ class Window(unittest.TestCase):
     def test_no_processor_time_while_idle(self):
         self.program.screenshot()  # painted and settled
         time.sleep(0.3)
-        before = self.program.cpu_ticks()
-        time.sleep(2)
-        self.assertEqual(self.program.cpu_ticks() - before, 0)
+        xh.assert_idle(self, self.program.pid, 2.0)
 
 
 class Cursor(unittest.TestCase):

@@ -404,10 +404,5 @@ class Program:
         except subprocess.TimeoutExpired:
             raise AssertionError(f"the program did not exit within {deadline:.0f} s") from None
 
-    def cpu_ticks(self):
-        with open(f"/proc/{self.pid}/stat") as stat:
-            fields = stat.read().rpartition(")")[2].split()
-        return int(fields[11]) + int(fields[12])
-
     def peak_rss_kib(self):
         return xh.Program.peak_rss_kib(self)
