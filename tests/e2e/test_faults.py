@@ -10,7 +10,6 @@ import resource
 import signal
 import subprocess
 import tempfile
-import time
 import unittest
 
 import xharness as xh
@@ -69,9 +68,8 @@ class Faults(unittest.TestCase):
     def during_decode(self, session, cwd):
         program = session.launch([xh.helper_path("faulty_wheelview"), "picture-file", self.slow_picture], cwd=cwd)
         program.wait_viewable()
-        time.sleep(0.05)
         # The first paint is decoding: the program is busy on the processor.
-        self.assertIn(self.state(program), ("R", "D"), "the decode should still be running")
+        xh.wait_until(lambda: self.state(program) in ("R", "D"), "the first paint's decode running", deadline=2)
         return program, None
 
     def during_resize_storm(self, session, cwd):
@@ -79,7 +77,7 @@ class Faults(unittest.TestCase):
         window = program.window()
         program.wait_viewable()
         storm = session.spawn([xh.helper_path("soak_driver"), "resize-storm", str(window)])
-        time.sleep(0.3)
+        xh.wait_until(lambda: ((g := program.geometry()).width, g.height) != xh.CLIENT_96, "the storm resizing the window")
         self.assertIsNone(storm.poll(), "the storm is blowing")
         return program, storm
 
@@ -93,7 +91,7 @@ class Faults(unittest.TestCase):
         program.wait_viewable()
         xh.wait_until(lambda: "_NET_WM_ICON(CARDINAL)" in program.xprop("-len", "4", "_NET_WM_ICON"),
                       "the icon, written after the first frame")
-        time.sleep(0.2)
+        xh.wait_until(lambda: self.state(program) == "S", "the program asleep in its loop")
         return program, None
 
     @staticmethod
