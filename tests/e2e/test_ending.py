@@ -62,6 +62,8 @@ class Ending(unittest.TestCase):
                     session.kill_xvfb()
                     self.assert_clean_exit(program)
 
+    @unittest.skipIf(os.environ.get("WHEELVIEW_SANITIZED"),
+                     "the sanitizers' checks open descriptors themselves, which the lowered limit refuses")
     def test_loop_that_cannot_wait(self):
         """A wait that fails for another reason than a signal ends the program with one line and
         exit code 1, instead of spinning."""
