@@ -1,7 +1,7 @@
 """The program under the window managers people run, and under none: the frame (as each one
 publishes it in _NET_FRAME_EXTENTS) centred on the work area, the picture shown, and closing by
 the window manager's own alt+F4 (a WM_DELETE_WINDOW without one) ending with exit code 0. A
-window manager that never answers the frame request does not hold the first frame back."""
+window manager that never answers the frame request holds the first frame back only briefly."""
 
 import statistics
 import subprocess
@@ -66,7 +66,7 @@ class WindowManagers(unittest.TestCase):
             baseline = statistics.median(alone)
             print(f"\nlaunch to first frame: {baseline:.1f} ms without a window manager, {ms:.1f} ms with one "
                   f"that never answers the frame request")
-            # The program does not wait for the answer; a wait for it would never end.
+            # The program waits a bounded 200 ms for the answer; an unbounded wait would never paint.
             self.assertLess(ms - baseline, 1000)
 
 

@@ -110,14 +110,16 @@ void X11Window::SetClientSize(int width, int height) {
   XFlush(connection_->display);
 }
 
-// The frame as the window manager last published it; none until it has. A window manager
-// publishes it when it takes the window on, at the map. It could be asked for sooner
-// (_NET_REQUEST_FRAME_EXTENTS), but fluxbox never answers, and openbox, asked while the window is
-// being resized, moved and mapped, may drop the map: so it is not asked, and a window placed
-// before its frame is known is placed again, once, when the frame is told (PlaceForLateFrame).
 FrameExtents X11Window::Frame() {
   if (!Usable()) return {};
-  if (!frame_) frame_ = ReadFrameExtents(*connection_, handle_);
+  if (frame_) return *frame_;
+  frame_ = ReadFrameExtents(*connection_, handle_);
+  if (frame_) return *frame_;
+  // Before the first show a window manager publishes them only when asked; ask once.
+  if (everMapped_ || frameRequested_ || !WindowManagerRunning(*connection_)) return {};
+  frameRequested_ = true;
+  frame_ = RequestFrameExtents(*connection_, handle_);
+  frameUnanswered_ = !frame_;
   return frame_.value_or(FrameExtents{});
 }
 
@@ -140,7 +142,7 @@ void X11Window::MoveFrameTo(int left, int top) {
   requestedLeft_ = left;
   requestedTop_ = top;
   positioned_ = true;
-  if (!everMapped_ && !frame_) {
+  if (!everMapped_ && frameUnanswered_) {
     placedWithoutFrame_ = TPoint{left, top};
   } else {
     placedWithoutFrame_.reset();
@@ -298,7 +300,7 @@ void X11Window::HandleEvent(const XEvent& event) {
     case PropertyNotify:
       if (event.xproperty.atom == connection_->atoms.NET_FRAME_EXTENTS) {
         frame_.reset();
-        if (placedWithoutFrame_) PlaceForLateFrame();
+        if (placedWithoutFrame_ && everMapped_) PlaceForLateFrame();
       }
       break;
     default:
@@ -306,9 +308,9 @@ void X11Window::HandleEvent(const XEvent& event) {
   }
 }
 
-// The window was centred on its work area as if it had no frame, because the window manager had
-// not told the frame yet. Centre the real frame the same way, once; a window placed anywhere else
-// keeps its place.
+// The window was centred on its work area as if it had no frame, because the window manager
+// told the frame only when it mapped the window (fluxbox). Centre the real frame the same way,
+// once; a window placed anywhere else keeps its place.
 void X11Window::PlaceForLateFrame() {
   const TPoint asked = *placedWithoutFrame_;
   placedWithoutFrame_.reset();

@@ -77,7 +77,10 @@ class X11Window final : public Window {
   bool mapped_ = false;
   bool everMapped_ = false;
   std::optional<FrameExtents> frame_;
-  // The frame corner asked for before the frame was known: placed again when it is told.
+  bool frameRequested_ = false;
+  bool frameUnanswered_ = false;  // a window manager runs but did not tell the frame before the map
+  // The frame corner asked for before the first map while the frame was unknown: some window
+  // managers (fluxbox) publish the frame only when they map the window.
   std::optional<TPoint> placedWithoutFrame_;
   struct PointerAt {
     TPoint screen;
