@@ -42,5 +42,6 @@ old_version=0.9.0.0  # an older release, for the upgrade: the same program under
 (cd "$root/tests/packaging" && WINEPREFIX="$work/wineprefix" WINEDEBUG=-all \
   WHEELVIEW_MSI="$work/wheelview-$version-x64.msi" WHEELVIEW_VERSION="$version" \
   WHEELVIEW_OLD_MSI="$work/wheelview-$old_version-x64.msi" WHEELVIEW_OLD_VERSION="$old_version" \
-  WHEELVIEW_EXE="$windows/app/wheelview.exe" PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 -m unittest -v test_msi)
+  WHEELVIEW_EXE="$windows/app/wheelview.exe" WHEELVIEW_E2E_HELPERS="$build/tests/e2e" \
+  PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 -m unittest -v test_msi)
 echo "== packaging stage: $((SECONDS - started)) s"
