@@ -6,7 +6,7 @@ launches shuffled together so that a busy neighbour slows every program alike, a
 timed by first_frame_timer: from just before the fork to the first moment two pixels read back
 from the window show the picture (the red cross at the centre over a blue corner). Peak memory is
 the process's VmHWM at that moment. Then wheelview is left alone for a while and its processor ticks and wakeups counted.
-Prints the medians, the ratios and whether each goal is met; exits 1 only when a program never
+Prints the medians, the ratios and whether each goal is met; exits 1 only when wheelview never
 showed the picture. The goals are reported, not enforced: a shared machine is too noisy to fail on.
 """
 
@@ -21,6 +21,9 @@ import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.append(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+import xharness as xh  # noqa: E402  (the idle counters the tests use)
 
 SCREEN = "1920x1080x24"
 CLIENT = (948, 587)  # wheelview's client area at 96 DPI
@@ -89,16 +92,6 @@ def memory_at_peak(pid):
     return {"surface": surface, "files": files, "code": code, **rollup}
 
 
-def idle_counters(pid):
-    """(processor ticks, times scheduled in) so far."""
-    with open(f"/proc/{pid}/stat") as stat:
-        fields = stat.read().rpartition(")")[2].split()
-    ticks = int(fields[11]) + int(fields[12])  # utime, stime
-    with open(f"/proc/{pid}/schedstat") as schedstat:
-        runs = int(schedstat.read().split()[2])
-    return ticks, runs
-
-
 class Launch:
     def __init__(self, mapped, frame, peak_kib, memory=None, idle=None):
         self.mapped, self.frame, self.peak_kib, self.memory, self.idle = mapped, frame, peak_kib, memory, idle
@@ -117,9 +110,9 @@ def launch(timer, argv, env, idle_s=0.0, look_closer=False):
             result.memory = memory_at_peak(pid)
         if idle_s > 0:
             time.sleep(SETTLE_S)
-            before = idle_counters(pid)
+            before = xh.activity(pid)
             time.sleep(idle_s)
-            after = idle_counters(pid)
+            after = xh.activity(pid)
             result.idle = (after[0] - before[0], after[1] - before[1])
         return result
     finally:
@@ -255,8 +248,8 @@ def main():
               f"  (goal 0 and 0: {'met' if met else 'MISSED'})")
     if failed:
         print(f"\nnever showed the picture: {', '.join(sorted(set(failed)))} ({len(failed)} launches)")
-        return 1
-    return 0
+    # A peer that once shows nothing (a reference, not what is tested) only leaves its figure thinner.
+    return 1 if "wheelview" in failed else 0
 
 
 if __name__ == "__main__":

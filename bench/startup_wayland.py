@@ -28,7 +28,7 @@ DEADLINE_S = 15.0
 
 
 def launch(session, argv):
-    """(first frame ms, peak RSS KiB) of one launch; None when no frame came."""
+    """(first frame ms, peak RSS KiB) of one launch, or why no frame came (a string)."""
     with tempfile.TemporaryFile() as log:
         launched = wl.debug_clock_ms()
         process = subprocess.Popen(argv, env=session.env(WAYLAND_DEBUG="1"), stdin=subprocess.DEVNULL,
@@ -43,7 +43,10 @@ def launch(session, argv):
                         peak = int(status.read().partition("VmHWM:")[2].split()[0])
                     return wl.debug_clock_since(launched, committed), peak
                 time.sleep(0.001)
-            return None
+            log.seek(0)
+            tail = log.read().decode(errors="replace").splitlines()[-3:]
+            ended = "still running" if process.poll() is None else f"exit status {process.returncode}"
+            return f"no frame in {DEADLINE_S:.0f} s ({ended}); its log ended: " + " | ".join(tail)
         finally:
             if process.poll() is None:
                 os.kill(process.pid, signal.SIGTERM)
@@ -55,7 +58,7 @@ def launch(session, argv):
 
 
 def measure(compositor, programs, runs):
-    """{name: [(frame ms, peak KiB)]} and the names that once showed nothing, in one compositor."""
+    """{name: [(frame ms, peak KiB)]} and [(name, why)] for the launches that showed nothing."""
     results = {name: [] for name in programs}
     failed = []
     with wl.Session(compositor) as session:
@@ -65,8 +68,8 @@ def measure(compositor, programs, runs):
         random.shuffle(order)
         for name in order:
             result = launch(session, programs[name])
-            if result is None:
-                failed.append(name)
+            if isinstance(result, str):
+                failed.append((name, result))
             else:
                 results[name].append(result)
     return results, failed
@@ -121,13 +124,14 @@ def main():
         for compositor in compositors:
             results, missed = measure(compositor, programs, args.runs)
             report(compositor, results)
-            failed += [f"{name} in {compositor}" for name in missed]
+            failed += [(name, compositor, why) for name, why in missed]
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
-    if failed:
-        print(f"\nnever committed a frame: {', '.join(sorted(set(failed)))}")
-        return 1
-    return 0
+    for name, compositor, why in failed:
+        print(f"\n{name} in {compositor}: {why}")
+    # The figures are reported, not enforced; a wheelview that shows nothing is a fault, a peer
+    # that once shows nothing (a reference, not what is tested) only leaves its figure thinner.
+    return 1 if any(name == "wheelview" for name, _, _ in failed) else 0
 
 
 if __name__ == "__main__":
