@@ -93,6 +93,23 @@ class ErrorBoxes(unittest.TestCase):
         else:
             self.assertIn(f"WM_TRANSIENT_FOR(WINDOW): window id # {hex(owner)}\n", props)
 
+    def assert_frame_centred(self, session, box):
+        """The box's frame, which the window manager tells only when it maps the box, ends up
+        centred on the work area."""
+        left, right, top, bottom = xh.wait_until(lambda: session.frame_extents(box), "_NET_FRAME_EXTENTS")
+        area_x, area_y, area_w, area_h = session.workarea()
+
+        def corner():
+            geometry = window_geometry(session, box)
+            return (geometry.x - left, geometry.y - top, left + geometry.width + right, top + geometry.height + bottom)
+
+        def centred():
+            x, y, width, height = corner()
+            return (x, y) == (area_x + (area_w - width) // 2, area_y + (area_h - height) // 2)
+
+        xh.wait_until(centred, f"the box's frame centred on the work area {(area_x, area_y, area_w, area_h)}: "
+                      f"{corner()}", deadline=5)
+
     def test_a_picture_that_fails_at_the_first_paint(self):
         # (the key that dismisses the box, and the window manager: with none the box takes the
         # keyboard itself; openbox gives it the keyboard)
@@ -105,6 +122,8 @@ class ErrorBoxes(unittest.TestCase):
                 self.assertEqual(len(main), 1, "the main window stays shown under its box")
                 self.assert_dialog(session, box, owner=main[0])
                 self.assert_box_drawn(session, box)
+                if window_manager:
+                    self.assert_frame_centred(session, box)
 
                 # The key, typed on the keyboard the box has: the box goes, the window goes on.
                 session.run(["xdotool", "key", key])

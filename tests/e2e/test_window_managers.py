@@ -1,9 +1,8 @@
 """The program under the window managers people run, and under none: the frame (as each one
 publishes it in _NET_FRAME_EXTENTS) centred on the work area, the picture shown, and closing by
 the window manager's own alt+F4 (a WM_DELETE_WINDOW without one) ending with exit code 0. A
-window manager that never answers the frame request holds the first frame back only briefly."""
+window manager that never answers a frame request does not hold the first frame back."""
 
-import statistics
 import subprocess
 import unittest
 
@@ -51,23 +50,25 @@ class WindowManagers(unittest.TestCase):
                 self.assertEqual(program.wait_exit(), 0)
                 self.assertEqual(program.process.stderr.read(), b"", "nothing on stderr")
 
-    def test_a_window_manager_that_never_answers_delays_the_first_frame_only_briefly(self):
-        with xh.XSession() as session:
-            alone = []
-            for _ in range(2):
+    def test_a_window_manager_that_never_answers_does_not_hold_the_first_frame_back(self):
+        def first_frames(session):
+            frames = []
+            for _ in range(3):
                 launch = xh.TimedLaunch(session)
-                alone.append(launch.frame_ms)
-                self.assertEqual(launch.end(), 0)
+                frames.append(launch.frame_ms)
+                self.assertEqual(launch.end(), 0, "the program's exit code")
+            return frames
+
+        with xh.XSession() as session:
+            alone = first_frames(session)
             silent = session.spawn([xh.helper_path("silent_window_manager")], stdout=subprocess.PIPE)
             self.assertEqual(silent.stdout.readline(), b"ready\n")
-            launch = xh.TimedLaunch(session)
-            ms = launch.frame_ms
-            self.assertEqual(launch.end(), 0, "the program's exit code")
-            baseline = statistics.median(alone)
-            print(f"\nlaunch to first frame: {baseline:.1f} ms without a window manager, {ms:.1f} ms with one "
-                  f"that never answers the frame request")
-            # The program waits a bounded 200 ms for the answer; an unbounded wait would never paint.
-            self.assertLess(ms - baseline, 1000)
+            managed = first_frames(session)
+        print(f"\nlaunch to first frame, fastest of 3: {min(alone):.1f} ms without a window manager, "
+              f"{min(managed):.1f} ms with one that answers nothing")
+        # Fastest against fastest, so that a busy moment of the machine does not count; a wait for
+        # an answer, however short it is bounded (the usual 200 ms), shows in every launch.
+        self.assertLess(min(managed) - min(alone), 120)
 
 
 if __name__ == "__main__":

@@ -407,6 +407,12 @@ class XSession(Session):
         self.run(["xprop", "-root", "-f", "_NET_WORKAREA", "32c", "-set", "_NET_WORKAREA",
                   f"{x}, {y}, {width}, {height}"])
 
+    def frame_extents(self, window):
+        """(left, right, top, bottom) of a window from _NET_FRAME_EXTENTS, or None without one."""
+        text = self.run(["xprop", "-id", str(window), "_NET_FRAME_EXTENTS"])
+        numbers = re.findall(r"\d+", text.partition("=")[2])
+        return tuple(int(n) for n in numbers) if len(numbers) == 4 else None
+
     def workarea(self):
         text = self.xprop_root("_NET_WORKAREA")
         numbers = [int(n) for n in re.findall(r"\d+", text.partition("=")[2])]
@@ -533,10 +539,7 @@ class Program:
         return self.session.run(["xprop", *args, "-id", str(self.window())])
 
     def frame_extents(self):
-        """(left, right, top, bottom) from _NET_FRAME_EXTENTS, or None without one."""
-        text = self.xprop("_NET_FRAME_EXTENTS")
-        numbers = re.findall(r"\d+", text.partition("=")[2])
-        return tuple(int(n) for n in numbers) if len(numbers) == 4 else None
+        return self.session.frame_extents(self.window())
 
     def screenshot(self):
         data = self.session.run(["xwd", "-id", str(self.window()), "-silent"], binary=True)

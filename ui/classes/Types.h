@@ -93,4 +93,14 @@ inline TRect TRect::Union(const TRect& o) const {
           Bottom > o.Bottom ? Bottom : o.Bottom};
 }
 
+// The top-left corner that centres a width x height rectangle in area; along a side where it is
+// larger than the area it starts at the area's edge, so that its title and corner stay reachable.
+inline TPoint CentredCorner(const TRect& area, int64_t width, int64_t height) {
+  const auto centred = [](int32_t start, int32_t end, int64_t size) {
+    const int64_t length = int64_t(end) - start;
+    return size > length ? start : SaturateCoordinate(start + (length - size) / 2);
+  };
+  return {centred(area.Left, area.Right, width), centred(area.Top, area.Bottom, height)};
+}
+
 }  // namespace ui

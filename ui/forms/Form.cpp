@@ -117,11 +117,8 @@ void TForm::CentreOnWorkArea() {
   const int64_t outerHeight = int64_t(ClientHeight()) + frame.Top + frame.Bottom;
   const TRect work = WindowSystemOf().WorkAreaForRect(window_->FrameBounds());
   // A window larger than the work area keeps its size and starts at the work area's edge.
-  const auto centred = [](int32_t start, int32_t end, int64_t size) {
-    const int64_t length = int64_t(end) - start;
-    return size > length ? start : SaturateCoordinate(start + (length - size) / 2);
-  };
-  window_->MoveFrameTo(centred(work.Left, work.Right, outerWidth), centred(work.Top, work.Bottom, outerHeight));
+  const TPoint corner = CentredCorner(work, outerWidth, outerHeight);
+  window_->MoveFrameTo(corner.X, corner.Y);
 }
 
 void TForm::Close() {

@@ -82,7 +82,7 @@ class Window {
 
   virtual void SetClientSize(int width, int height) = 0;
   virtual TRect ClientRect() const = 0;           // {0, 0, width, height}
-  virtual FrameExtents Frame() = 0;               // may ask the window manager before the first show
+  virtual FrameExtents Frame() = 0;               // none until the window manager has told it
   virtual TRect FrameBounds() = 0;                // the outer rectangle in screen coordinates
   virtual void MoveFrameTo(int left, int top) = 0;  // places the outer top-left corner
   virtual TPoint ScreenToClient(TPoint screen) = 0;

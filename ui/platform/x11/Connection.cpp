@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "ui/classes/Exception.h"
-#include "ui/platform/posix/Poll.h"
 #include "ui/platform/x11/ErrorTrap.h"
 #include "ui/platform/x11/VisualChoice.h"
 
@@ -77,27 +76,6 @@ std::vector<::Window> Connection::WindowIds() const {
   std::vector<::Window> result;
   for (const auto& [id, window] : windows_) result.push_back(id);
   return result;
-}
-
-bool Connection::WaitForEvent(XEvent& event, std::chrono::milliseconds timeout,
-                              Bool (*predicate)(Display*, XEvent*, XPointer), XPointer arg) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  for (;;) {
-    if (lost_) return false;
-    // Flushed first, so that the check's own flush cannot read events past its last look; the
-    // check looks through the queue, then reads what the socket holds, without blocking.
-    XFlush(display);
-    if (XCheckIfEvent(display, &event, predicate, arg)) return true;
-    if (lost_) return false;
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
-    pollfd connection = {Fd(), POLLIN, 0};
-    posix::Poll({&connection, 1}, static_cast<int>(left.count()));
-    if ((connection.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-      lost_ = true;
-      return false;
-    }
-  }
 }
 
 }  // namespace ui::platform::x11

@@ -4,7 +4,6 @@
 // extensions found, and the table from X window ids to our windows.
 #include <X11/Xlib.h>
 
-#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -46,16 +45,6 @@ class Connection {
   bool Lost() const { return lost_; }
   void MarkLost() { lost_ = true; }
 
-  // Waits at most `timeout` for an event that `match` accepts and takes it from the queue, leaving
-  // every other event queued. Used for the short, bounded wait for the window manager's frame.
-  template <typename Match>
-  bool WaitForEvent(XEvent& event, std::chrono::milliseconds timeout, Match match) {
-    auto predicate = [](Display*, XEvent* candidate, XPointer arg) -> Bool {
-      return (*reinterpret_cast<Match*>(arg))(*candidate) ? True : False;
-    };
-    return WaitForEvent(event, timeout, predicate, reinterpret_cast<XPointer>(&match));
-  }
-
   // Our windows by X id.
   void Register(::Window id, X11Window* window) { windows_[id] = window; }
   void Unregister(::Window id) { windows_.erase(id); }
@@ -66,8 +55,6 @@ class Connection {
   Connection() = default;
   void ChooseVisual();
   void QueryExtensions();
-  bool WaitForEvent(XEvent& event, std::chrono::milliseconds timeout,
-                    Bool (*predicate)(Display*, XEvent*, XPointer), XPointer arg);
 
   bool lost_ = false;
   bool ownColormap_ = false;

@@ -4,19 +4,11 @@
 #include <X11/Xutil.h>
 #include <unistd.h>
 
-#include <chrono>
-
 #include "ui/platform/x11/ErrorTrap.h"
 
 namespace ui::platform::x11 {
 
 namespace {
-
-// How long a window waits for the window manager to publish its frame extents; openbox answers
-// within a millisecond, and a window manager that never answers (fluxbox) costs this once. Not
-// waiting at all is no choice: openbox, sent the window's resize, move and map while it works out
-// the answer, at times drops the map, and the window never shows.
-constexpr std::chrono::milliseconds kFrameExtentsTimeout{200};
 
 // The whole property, however long; XGetWindowProperty counts its length in 32-bit units.
 struct RawProperty {
@@ -113,22 +105,6 @@ std::optional<FrameExtents> ReadFrameExtents(Connection& connection, ::Window wi
   if (values.size() < 4) return std::nullopt;
   // Stored as left, right, top, bottom; sizes, held to the range of every size we keep.
   return FrameExtents{ClampSize(values[0]), ClampSize(values[2]), ClampSize(values[1]), ClampSize(values[3])};
-}
-
-std::optional<FrameExtents> RequestFrameExtents(Connection& connection, ::Window window) {
-  const Atom extentsAtom = connection.atoms.NET_FRAME_EXTENTS;
-  XEvent request = {};
-  request.xclient.type = ClientMessage;
-  request.xclient.window = window;
-  request.xclient.message_type = connection.atoms.NET_REQUEST_FRAME_EXTENTS;
-  request.xclient.format = 32;
-  XSendEvent(connection.display, connection.root, False, SubstructureNotifyMask | SubstructureRedirectMask, &request);
-  XEvent reply;
-  connection.WaitForEvent(reply, kFrameExtentsTimeout, [window, extentsAtom](const XEvent& event) {
-    return event.type == PropertyNotify && event.xproperty.window == window && event.xproperty.atom == extentsAtom;
-  });
-  if (connection.Lost()) return std::nullopt;
-  return ReadFrameExtents(connection, window);
 }
 
 bool WindowManagerRunning(Connection& connection) {

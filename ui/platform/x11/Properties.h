@@ -33,10 +33,6 @@ bool IsDeleteRequest(Connection& connection, const XClientMessageEvent& message)
 // _NET_FRAME_EXTENTS as the window manager last published it.
 std::optional<FrameExtents> ReadFrameExtents(Connection& connection, ::Window window);
 
-// Asks the window manager for the extents a frame would have (_NET_REQUEST_FRAME_EXTENTS) and
-// waits briefly for the answer; the window must select PropertyChangeMask.
-std::optional<FrameExtents> RequestFrameExtents(Connection& connection, ::Window window);
-
 // True when an EWMH window manager is running: _NET_SUPPORTING_WM_CHECK names a live window
 // that names itself (a window manager that has gone leaves a stale root property behind).
 bool WindowManagerRunning(Connection& connection);

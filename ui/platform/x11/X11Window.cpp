@@ -110,16 +110,15 @@ void X11Window::SetClientSize(int width, int height) {
   XFlush(connection_->display);
 }
 
+// The frame as the window manager last published it; none until it has. A window manager
+// publishes it when it takes the window on, at the map. It could be asked for sooner
+// (_NET_REQUEST_FRAME_EXTENTS), but the answer would hold the first show back: fluxbox never
+// answers, and openbox, sent the window's map before it has answered, at times drops the map. So
+// it is not asked, and a window placed before its frame is known is placed again, once, when the
+// frame is told (PlaceForLateFrame), before the first paint if the events allow.
 FrameExtents X11Window::Frame() {
   if (!Usable()) return {};
-  if (frame_) return *frame_;
-  frame_ = ReadFrameExtents(*connection_, handle_);
-  if (frame_) return *frame_;
-  // Before the first show a window manager publishes them only when asked; ask once.
-  if (everMapped_ || frameRequested_ || !WindowManagerRunning(*connection_)) return {};
-  frameRequested_ = true;
-  frame_ = RequestFrameExtents(*connection_, handle_);
-  frameUnanswered_ = !frame_;
+  if (!frame_) frame_ = ReadFrameExtents(*connection_, handle_);
   return frame_.value_or(FrameExtents{});
 }
 
@@ -142,7 +141,7 @@ void X11Window::MoveFrameTo(int left, int top) {
   requestedLeft_ = left;
   requestedTop_ = top;
   positioned_ = true;
-  if (!everMapped_ && frameUnanswered_) {
+  if (!everMapped_ && !frame_ && WindowManagerRunning(*connection_)) {
     placedWithoutFrame_ = TPoint{left, top};
   } else {
     placedWithoutFrame_.reset();
@@ -300,7 +299,7 @@ void X11Window::HandleEvent(const XEvent& event) {
     case PropertyNotify:
       if (event.xproperty.atom == connection_->atoms.NET_FRAME_EXTENTS) {
         frame_.reset();
-        if (placedWithoutFrame_ && everMapped_) PlaceForLateFrame();
+        if (placedWithoutFrame_) PlaceForLateFrame();
       }
       break;
     default:
@@ -308,19 +307,19 @@ void X11Window::HandleEvent(const XEvent& event) {
   }
 }
 
-// The window was centred on its work area as if it had no frame, because the window manager
-// told the frame only when it mapped the window (fluxbox). Centre the real frame the same way,
-// once; a window placed anywhere else keeps its place.
+// The window was centred on its work area before its frame was known. Centre the real frame the
+// same way, once; a window placed anywhere else keeps its place.
 void X11Window::PlaceForLateFrame() {
   const TPoint asked = *placedWithoutFrame_;
   placedWithoutFrame_.reset();
   const std::optional<FrameExtents> frame = ReadFrameExtents(*connection_, handle_);
   if (!frame) return;
   const TRect area = WorkAreaForRect(*connection_, Bounds(asked.X, asked.Y, width_, height_));
-  const auto centred = [](int start, int length, int size) { return size > length ? start : start + (length - size) / 2; };
-  if (asked != TPoint{centred(area.Left, area.Width(), width_), centred(area.Top, area.Height(), height_)}) return;
-  MoveFrameTo(centred(area.Left, area.Width(), frame->Left + width_ + frame->Right),
-              centred(area.Top, area.Height(), frame->Top + height_ + frame->Bottom));
+  if (asked != CentredCorner(area, width_, height_)) return;
+  frame_ = frame;
+  const TPoint corner =
+      CentredCorner(area, int64_t(frame->Left) + width_ + frame->Right, int64_t(frame->Top) + height_ + frame->Bottom);
+  MoveFrameTo(corner.X, corner.Y);
 }
 
 // WM_SIZE tells of a size that ClientRect() did not give yet. The size SetClientSize asked for

@@ -77,10 +77,8 @@ class X11Window final : public Window {
   bool mapped_ = false;
   bool everMapped_ = false;
   std::optional<FrameExtents> frame_;
-  bool frameRequested_ = false;
-  bool frameUnanswered_ = false;  // a window manager runs but did not tell the frame before the map
-  // The frame corner asked for before the first map while the frame was unknown: some window
-  // managers (fluxbox) publish the frame only when they map the window.
+  // The frame corner asked for before the first map while the frame was unknown: a window
+  // manager publishes the frame only when it takes the window on.
   std::optional<TPoint> placedWithoutFrame_;
   struct PointerAt {
     TPoint screen;

@@ -46,11 +46,11 @@ std::unique_ptr<Window> X11WindowSystem::CreateDialog(MessageSink& sink, int cli
   X11Window* owner = ShownWindow();
   auto dialog = std::make_unique<X11Window>(connection_, sink, clientWidth, clientHeight);
   dialog->MakeDialog(owner != nullptr ? owner->Handle() : None);
-  const FrameExtents frame = dialog->Frame();
-  const int frameWidth = frame.Left + clientWidth + frame.Right;
-  const int frameHeight = frame.Top + clientHeight + frame.Bottom;
   const TRect area = WorkAreaForRect(owner != nullptr ? owner->FrameBounds() : PrimaryMonitor(*connection_));
-  dialog->MoveFrameTo(area.Left + (area.Width() - frameWidth) / 2, area.Top + (area.Height() - frameHeight) / 2);
+  // Its frame is not known before the map: centred without one, it is centred again, once, when
+  // the window manager tells it.
+  const TPoint corner = CentredCorner(area, clientWidth, clientHeight);
+  dialog->MoveFrameTo(corner.X, corner.Y);
   return dialog;
 }
 
