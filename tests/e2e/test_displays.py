@@ -135,19 +135,12 @@ class Depths(unittest.TestCase):
         if bits in (CUBE, GREY):
             # The colours are the ones the screen shows: the window's colormap is the installed one.
             self.assertIn("(installed)", session.run(["xwininfo", "-id", window]))
-        last = []
-
-        def painted():
-            last[:] = [xh.parse_xwd(session.run(["xwd", "-id", window, "-silent"], binary=True))]
-            return picture_mismatch(last[0], bits) is None
-
-        try:
-            xh.wait_until(painted, "the picture as the visual shows it", deadline=5)
-        except AssertionError:
-            self.fail(picture_mismatch(last[0], bits))
+        image = xh.wait_for_picture(
+            lambda: xh.parse_xwd(session.run(["xwd", "-id", window, "-silent"], binary=True)),
+            "the picture as the visual shows it", lambda image: picture_mismatch(image, bits), deadline=5)
         if bits not in (CUBE, GREY) and min(bits) > 8:
             self.assertIsNone(low_bits_mismatch(session.run(["xwd", "-id", window, "-silent"], binary=True)))
-        return screenshot_summary(last[0], bits)
+        return screenshot_summary(image, bits)
 
     def test_each_depth_shows_the_picture(self):
         medians = {}
@@ -197,16 +190,8 @@ class FullColormap(unittest.TestCase):
             info = xh.wait_until(lambda: (text := session.run(["xwininfo", "-id", window])) and
                                  "(installed)" in text and text, "the window's colormap installed")
             self.assertNotIn(f"Colormap: {default} ", info, "a colormap of the program's own")
-            last = []
-
-            def painted():
-                last[:] = [program.screenshot()]
-                return picture_mismatch(last[0], GREY) is None
-
-            try:
-                xh.wait_until(painted, "the picture in the program's own colormap", deadline=5)
-            except AssertionError:
-                self.fail(picture_mismatch(last[0], GREY))
+            xh.wait_for_picture(program.screenshot, "the picture in the program's own colormap",
+                                lambda image: picture_mismatch(image, GREY), deadline=5)
             program.process.send_signal(signal.SIGTERM)
             self.assertEqual(program.wait_exit(), 0)
             self.assertEqual(program.process.stderr.read(), b"")
@@ -233,16 +218,8 @@ class SharedMemory(unittest.TestCase):
                         program.wait_size(*size)
                     else:
                         program.wait_viewable()
-                    last = []
-
-                    def painted():
-                        last[:] = [program.screenshot()]
-                        return picture_mismatch(last[0], bits) is None
-
-                    try:
-                        xh.wait_until(painted, f"the picture at {size or 'the first show'}", deadline=5)
-                    except AssertionError:
-                        self.fail(picture_mismatch(last[0], bits))
+                    xh.wait_for_picture(program.screenshot, f"the picture at {size or 'the first show'}",
+                                        lambda image: picture_mismatch(image, bits), deadline=5)
                 self.assertEqual(bool(attached_segments(session, program.pid)), shared,
                                  "a shared segment attached" if shared else "no shared segment attached")
                 self.assertEqual(len(session.run(["xdotool", "search", "--pid", str(program.pid)]).split()), 1,

@@ -7,7 +7,7 @@ import xharness as xh
 
 def wait_painted(program):
     """The window's geometry once its screenshot is the picture stretched to its size."""
-    def painted():
+    def take():
         geometry = program.geometry()
         if not geometry.viewable:
             return None
@@ -15,10 +15,15 @@ def wait_painted(program):
             image = program.screenshot()
         except AssertionError:  # unmapped again between the two looks (iconify, or its animation)
             return None
-        return (image.width, image.height) == (geometry.width, geometry.height) and \
-            xh.stretch_mismatch(image) is None and geometry
+        image.geometry = geometry
+        return image
 
-    return xh.wait_until(painted, "the picture painted at the window's size")
+    def mismatch(image):
+        if (image.width, image.height) != (image.geometry.width, image.geometry.height):
+            return f"a {image.width}x{image.height} screenshot of a {image.geometry}"
+        return xh.stretch_mismatch(image)
+
+    return xh.wait_for_picture(take, "the picture painted at the window's size", mismatch).geometry
 
 
 class Idle(unittest.TestCase):

@@ -16,19 +16,13 @@ class Picture(xh.ProgramTestCase):
     def wait_for_picture(self, width, height):
         """Polls screenshots until the client area is the picture stretched to width x height."""
         self.program.wait_size(width, height)
-        last = []
 
-        def painted():
-            image = self.program.screenshot()
-            last[:] = [image]
-            return (image.width, image.height) == (width, height) and xh.stretch_mismatch(image) is None
+        def mismatch(image):
+            if (image.width, image.height) != (width, height):
+                return f"a {image.width}x{image.height} client area"
+            return xh.stretch_mismatch(image)
 
-        try:
-            xh.wait_until(painted, f"the picture stretched to {width}x{height}")
-        except AssertionError:
-            image = last[0]
-            self.fail(f"{image.width}x{image.height} client area: {xh.stretch_mismatch(image)}")
-        return last[0]
+        return xh.wait_for_picture(self.program.screenshot, f"the picture stretched to {width}x{height}", mismatch)
 
     def check_picture(self, image):
         rgb = image.rgb

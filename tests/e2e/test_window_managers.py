@@ -31,16 +31,7 @@ class WindowManagers(unittest.TestCase):
                               f"the {frame_w}x{frame_h} frame at {centred} on the work area "
                               f"{(area_x, area_y, area_w, area_h)}", deadline=5)
 
-                last = []
-
-                def painted():
-                    last[:] = [program.screenshot()]
-                    return xh.stretch_mismatch(last[0]) is None
-
-                try:
-                    xh.wait_until(painted, "the picture", deadline=5)
-                except AssertionError:
-                    self.fail(xh.stretch_mismatch(last[0]))
+                xh.wait_for_picture(program.screenshot, deadline=5)
 
                 window = str(program.window())
                 if name:

@@ -1,73 +1,31 @@
-"""A private X session for the end-to-end tests: Xvfb, optionally openbox, and the program.
+"""A private X session for the end-to-end tests: Xvfb, optionally a window manager, and the
+program; the one module the tests import.
 
 Everything here drives and reads the real thing through ordinary X tools (xdotool, xprop,
 xwininfo, xrdb, xwd). Every wait polls with short sleeps up to a deadline, and every process
-started here is ended on cleanup, also when a test fails.
+started here is ended on cleanup, also when a test fails. The jobs it stands on have modules of
+their own, whose names it hands on: processes (sessions, waits, helpers, idle counters),
+screenshots (reading xwd and PPM) and expectations (what the program must show).
 """
 
 import os
 import re
 import select
 import shutil
-import signal
-import struct
 import subprocess
-import tempfile
 import time
 import unittest
 
-# Generous for a loaded 2-core machine; a passing run never waits this long.
-DEADLINE = 15.0
-POLL = 0.01
+# Handed on: the tests reach every harness name through this module.
+from expectations import (CLIENT_96, PICTURE_SIZE, PROGRAM_ID, TITLE, client_size_at,  # noqa: F401
+                          decoded_picture, is_blue, is_red, mul_div, picture_colours, reduced_picture,
+                          stretch_mismatch, stretched_row, wait_for_picture)
+from processes import (DEADLINE, POLL, Session, TimedLaunch, activity, assert_idle, helper_path,  # noqa: F401
+                       program_path, unexpected_x_errors, wait_until)
+from screenshots import Image, Palette, parse_xwd, read_ppm  # noqa: F401
 
 # These tests are about X11: with a compositor named, the program would open a Wayland window.
 os.environ.pop("WAYLAND_DISPLAY", None)
-
-PROGRAM_ID = "org.wheelview.WheelView"
-TITLE = "Form1"
-CLIENT_96 = (948, 587)
-PICTURE_SIZE = (1920, 1200)
-
-
-def program_path():
-    path = os.environ.get("WHEELVIEW")
-    if not path:
-        raise RuntimeError("set WHEELVIEW to the wheelview executable")
-    return path
-
-
-def helper_path(name):
-    """A helper executable built next to the tests (WHEELVIEW_E2E_HELPERS is its folder)."""
-    folder = os.environ.get("WHEELVIEW_E2E_HELPERS")
-    if not folder:
-        raise RuntimeError("set WHEELVIEW_E2E_HELPERS to the folder of the e2e helper executables")
-    return os.path.join(folder, name)
-
-
-def mul_div(value, numerator, denominator):
-    """MulDiv as the program scales with it: the exact quotient, halves rounded away from zero."""
-    product = value * numerator
-    quotient, remainder = divmod(abs(product), denominator)
-    if 2 * remainder >= denominator:
-        quotient += 1
-    return quotient if product >= 0 else -quotient
-
-
-def client_size_at(dpi):
-    return mul_div(CLIENT_96[0], dpi, 96), mul_div(CLIENT_96[1], dpi, 96)
-
-
-def wait_until(probe, what, deadline=DEADLINE):
-    """Polls probe() until it returns something truthy; fails with what and the last value otherwise."""
-    end = time.monotonic() + deadline
-    last = None
-    while True:
-        last = probe()
-        if last:
-            return last
-        if time.monotonic() > end:
-            raise AssertionError(f"timed out after {deadline:.0f} s waiting for {what}; last value: {last!r}")
-        time.sleep(POLL)
 
 
 class Geometry:
@@ -76,206 +34,6 @@ class Geometry:
 
     def __repr__(self):
         return f"Geometry(x={self.x}, y={self.y}, {self.width}x{self.height}, viewable={self.viewable})"
-
-
-class Image:
-    """A screenshot as packed 8-bit RGB rows."""
-
-    def __init__(self, width, height, rgb):
-        self.width, self.height, self.rgb = width, height, rgb
-        self.palette = None  # an indexed window's colours (parse_xwd)
-
-    def pixel(self, x, y):
-        offset = (y * self.width + x) * 3
-        return tuple(self.rgb[offset:offset + 3])
-
-    def row(self, y):
-        start = y * self.width * 3
-        return self.rgb[start:start + self.width * 3]
-
-
-class Palette:
-    """The colours an indexed window's colormap held when xwd read it: pixel -> (r, g, b)."""
-
-    def __init__(self, colours):
-        self.colours = colours
-
-
-def _channel_shift_bits(mask):
-    shift = (mask & -mask).bit_length() - 1
-    return shift, bin(mask).count("1")
-
-
-def _to_8_bits(field, bits):
-    """A channel field as 8 bits: its top 8 bits, or a narrower field in the top bits."""
-    return field >> (bits - 8) if bits >= 8 else field << (8 - bits)
-
-
-def parse_xwd(data):
-    """Decodes xwd's output into an Image of 8-bit RGB. TrueColor channels keep their top 8 bits
-    (a 5- or 6-bit field lands in the top bits, the rest 0); an indexed window's pixels are looked
-    up in the colormap that xwd saved with them, whose colours are also given as image.palette."""
-    fields = struct.unpack(">25I", data[:100])
-    (header_size, _version, _format, _depth, width, height, _xoffset, byte_order, _unit, _bit_order, _pad,
-     bits_per_pixel, bytes_per_line, visual_class, red_mask, green_mask, blue_mask, _bits_per_rgb,
-     _map_entries, ncolors) = fields[:20]
-    start = header_size + ncolors * 12
-    pixels = data[start:start + bytes_per_line * height]
-    if len(pixels) < bytes_per_line * height:
-        raise ValueError("truncated xwd image")
-    if bits_per_pixel not in (8, 16, 32):
-        raise ValueError(f"xwd image with {bits_per_pixel} bits per pixel")
-    step = bits_per_pixel // 8
-    if visual_class in (4, 5):  # TrueColor, DirectColor
-        image = _true_color_pixels(pixels, width, height, bytes_per_line, step, byte_order,
-                                   (red_mask, green_mask, blue_mask))
-        return image
-    colours = {}
-    for i in range(ncolors):
-        pixel, red, green, blue = struct.unpack(">IHHH", data[header_size + i * 12:header_size + i * 12 + 10])
-        colours[pixel] = (red >> 8, green >> 8, blue >> 8)
-    if step != 1:
-        raise ValueError(f"indexed xwd image with {bits_per_pixel} bits per pixel")
-    tables = [bytes(colours.get(p, (0, 0, 0))[c] for p in range(256)) for c in range(3)]
-    rgb = bytearray(width * height * 3)
-    for y in range(height):
-        row = pixels[y * bytes_per_line:y * bytes_per_line + width]
-        out = y * width * 3
-        for channel in range(3):
-            rgb[out + channel:out + width * 3:3] = row.translate(tables[channel])
-    image = Image(width, height, bytes(rgb))
-    image.palette = Palette(colours)
-    return image
-
-
-def _true_color_pixels(pixels, width, height, bytes_per_line, step, byte_order, masks):
-    rgb = bytearray(width * height * 3)
-    channels = [_channel_shift_bits(mask) for mask in masks]
-    if step == 4 and all(bits == 8 and shift % 8 == 0 for shift, bits in channels):
-        # The usual 0xFF0000/0xFF00/0xFF words: pick each channel's byte straight out of the rows.
-        order = [(shift // 8) if byte_order == 0 else 3 - shift // 8 for shift, _bits in channels]
-        for y in range(height):
-            row = pixels[y * bytes_per_line:y * bytes_per_line + width * 4]
-            out = y * width * 3
-            for channel, index in enumerate(order):
-                rgb[out + channel:out + width * 3:3] = row[index::4]
-        return Image(width, height, bytes(rgb))
-    # Any other masks: each channel is the OR of what each byte of the pixel word gives it, so it
-    # is built from one byte table per byte place, over the whole image at once.
-    packed = b"".join(pixels[y * bytes_per_line:y * bytes_per_line + width * step] for y in range(height))
-    count = width * height
-    for channel, (mask, (shift, bits)) in enumerate(zip(masks, channels)):
-        value = 0
-        for place in range(step):
-            significance = 8 * (place if byte_order == 0 else step - 1 - place)
-            table = bytes(_to_8_bits(((byte << significance) & mask) >> shift, bits) & 0xFF for byte in range(256))
-            value |= int.from_bytes(packed[place::step].translate(table), "big")
-        rgb[channel::3] = value.to_bytes(count, "big")
-    return Image(width, height, bytes(rgb))
-
-
-def reduced_picture(channel_bits):
-    """The decoded picture with each channel cut to (red, green, blue) bits, in the top bits of
-    its byte, as a TrueColor screen of those widths shows it (and parse_xwd reads it back)."""
-    picture = decoded_picture()
-    if all(bits >= 8 for bits in channel_bits):
-        return picture
-    rgb = bytearray(picture.rgb)
-    for channel, bits in enumerate(channel_bits):
-        keep = (0xFF << (8 - min(bits, 8))) & 0xFF
-        table = bytes(v & keep for v in range(256))
-        rgb[channel::3] = bytes(picture.rgb[channel::3]).translate(table)
-    return Image(picture.width, picture.height, bytes(rgb))
-
-
-def read_ppm(data):
-    """Reads a binary PPM (P6, maxval 255) into an Image."""
-    match = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", data)
-    if not match:
-        raise ValueError("not an 8-bit P6 PPM")
-    width, height = int(match.group(1)), int(match.group(2))
-    rgb = data[match.end():match.end() + width * height * 3]
-    if len(rgb) != width * height * 3:
-        raise ValueError("truncated PPM")
-    return Image(width, height, rgb)
-
-
-X_ERROR_LINE = b"X protocol error"
-
-
-def unexpected_x_errors(process):
-    """The lines in which an ended process said it met an X protocol error outside a trap (what
-    is left of its stderr when the test did not read it)."""
-    if not getattr(process, "reports_x_errors", False) or process.stderr is None or process.stderr.closed:
-        return []
-    if process.poll() is None:
-        return []
-    text = process.stderr.read()
-    return [line.decode(errors="replace") for line in text.splitlines() if X_ERROR_LINE in line]
-
-
-class Session:
-    """What every test session shares: the processes it starts, each in a process group of its
-    own and all ended on close (the last started first), a private folder removed on close, and
-    the tools run in the session's environment. A subclass gives env()."""
-
-    def __init__(self, folder_prefix):
-        self.processes = []
-        self.folder = tempfile.mkdtemp(prefix=folder_prefix)
-
-    def env(self, **extra):
-        raise NotImplementedError
-
-    def spawn(self, args, **popen):
-        if "env" not in popen:
-            popen["env"] = self.env()
-        popen.setdefault("stdin", subprocess.DEVNULL)
-        process = subprocess.Popen(args, start_new_session=True, **popen)
-        self.processes.append(process)
-        return process
-
-    @staticmethod
-    def _end(process):
-        if process.poll() is None:
-            try:
-                os.killpg(process.pid, signal.SIGTERM)
-            except ProcessLookupError:
-                pass
-            try:
-                process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                os.killpg(process.pid, signal.SIGKILL)
-                process.wait(timeout=5)
-
-    def close(self):
-        # The program and tools first, the server last.
-        faults = []
-        for process in reversed(self.processes):
-            try:
-                self._end(process)
-            except (ProcessLookupError, PermissionError):
-                pass
-            faults += unexpected_x_errors(process)
-            for stream in (process.stdin, process.stdout, process.stderr):
-                if stream:
-                    stream.close()
-        self.processes = []
-        shutil.rmtree(self.folder, ignore_errors=True)
-        if faults:
-            raise AssertionError("the program reported X protocol errors no request expected:\n" + "\n".join(faults))
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
-
-    def run(self, args, check=True, binary=False):
-        result = subprocess.run(args, env=self.env(), stdin=subprocess.DEVNULL, capture_output=True,
-                                timeout=DEADLINE, check=False)
-        if check and result.returncode != 0:
-            raise AssertionError(f"{args} failed with {result.returncode}: {result.stderr.decode(errors='replace')}")
-        return result.stdout if binary else result.stdout.decode("utf-8", errors="replace")
 
 
 class XSession(Session):
@@ -445,51 +203,6 @@ WINDOW_MANAGERS = {
 }
 
 
-def activity(pid):
-    """(processor ticks, times scheduled in) of a process so far: utime + stime from /proc/PID/stat,
-    and the run count from /proc/PID/schedstat, which a short periodic wake-up raises even when it
-    costs less than a tick."""
-    with open(f"/proc/{pid}/stat") as stat:
-        fields = stat.read().rpartition(")")[2].split()
-    with open(f"/proc/{pid}/schedstat") as schedstat:
-        runs = int(schedstat.read().split()[2])
-    return int(fields[11]) + int(fields[12]), runs
-
-
-def assert_idle(test, pid, seconds):
-    """Fails the test when the process runs at all in the next `seconds`: no processor time and
-    no wake-up while nothing happens."""
-    before = activity(pid)
-    time.sleep(seconds)  # the idle period being measured
-    after = activity(pid)
-    ticks, runs = after[0] - before[0], after[1] - before[1]
-    print(f"\nidle over {seconds:g} s: {ticks} ticks, {runs} wake-ups")
-    test.assertEqual((ticks, runs), (0, 0), "the program ran while nothing happened (ticks, wake-ups)")
-
-
-class TimedLaunch:
-    """The program started under first_frame_timer, which forks it and prints, as soon as it
-    knows, its pid, the milliseconds to its mapped window and to its first painted frame."""
-
-    def __init__(self, session):
-        self.timer = session.spawn([helper_path("first_frame_timer"), program_path()], stdout=subprocess.PIPE,
-                                   stderr=subprocess.PIPE)
-        line = self.timer.stdout.readline().decode()
-        fields = line.split()
-        if len(fields) != 3:
-            raise AssertionError(f"first_frame_timer said {line!r}: {self.timer.stderr.read().decode(errors='replace')}")
-        self.pid, self.map_ms, self.frame_ms = int(fields[0]), float(fields[1]), float(fields[2])
-        if self.map_ms < 0:
-            raise AssertionError("the window was never mapped")
-        if self.frame_ms < self.map_ms:
-            raise AssertionError("the picture never appeared")
-
-    def end(self):
-        """SIGTERM to the program; its exit code, which the timer passes on."""
-        os.kill(self.pid, signal.SIGTERM)
-        return self.timer.wait(timeout=DEADLINE)
-
-
 class Program:
     """The running program and its client window."""
 
@@ -573,71 +286,6 @@ class Program:
     def peak_rss_kib(self):
         with open(f"/proc/{self.pid}/status") as status:
             return int(re.search(r"VmHWM:\s+(\d+) kB", status.read()).group(1))
-
-
-# -- the picture -------------------------------------------------------------------------------
-
-_decoded = None
-
-
-def decoded_picture():
-    """assets/picture.jpg decoded by decode_picture, with the program's decoder settings."""
-    global _decoded
-    if _decoded is None:
-        source = os.environ.get("WHEELVIEW_SOURCE_DIR") or os.path.join(os.path.dirname(__file__), "..", "..")
-        data = subprocess.run([helper_path("decode_picture"), os.path.join(source, "assets", "picture.jpg")],
-                              capture_output=True, timeout=DEADLINE, check=True).stdout
-        _decoded = read_ppm(data)
-        if (_decoded.width, _decoded.height) != PICTURE_SIZE:
-            raise AssertionError(f"the picture is {_decoded.width}x{_decoded.height}")
-    return _decoded
-
-
-def picture_colours():
-    picture = decoded_picture()
-    rgb = picture.rgb
-    return {rgb[i:i + 3] for i in range(0, len(rgb), 3)}
-
-
-def stretched_row(picture, width, height, y, columns):
-    """Row y of the picture stretched to width x height: client pixel (x, y) shows picture pixel
-    (x * 1920 // width, y * 1200 // height)."""
-    source = picture.row(y * picture.height // height)
-    return b"".join(source[c:c + 3] for c in columns)
-
-
-def stretch_mismatch(image, picture=None):
-    """None when image is exactly the picture stretched to its size, else a description of the
-    first wrong pixel and how many rows are wrong."""
-    picture = picture or decoded_picture()
-    width, height = image.width, image.height
-    columns = [x * picture.width // width * 3 for x in range(width)]
-    rows = {}
-    wrong_rows = 0
-    first = None
-    for y in range(height):
-        source_y = y * picture.height // height
-        expected = rows.get(source_y)
-        if expected is None:
-            expected = rows[source_y] = stretched_row(picture, width, height, y, columns)
-        actual = image.row(y)
-        if actual != expected:
-            wrong_rows += 1
-            if first is None:
-                x = next(i for i in range(width) if actual[i * 3:i * 3 + 3] != expected[i * 3:i * 3 + 3])
-                first = (f"pixel ({x}, {y}) is {tuple(actual[x * 3:x * 3 + 3])}, picture pixel "
-                         f"({x * picture.width // width}, {source_y}) is {tuple(expected[x * 3:x * 3 + 3])}")
-    return None if first is None else f"{wrong_rows} of {height} rows differ; first: {first}"
-
-
-def is_red(rgb):
-    r, g, b = rgb
-    return r > 150 and r > g + 100 and r > b + 80
-
-
-def is_blue(rgb):
-    r, g, b = rgb
-    return b > 120 and b > r + 60 and b > g + 30
 
 
 class ProgramTestCase(unittest.TestCase):

@@ -104,8 +104,7 @@ class DebianPackageTest(unittest.TestCase):
             program = session.launch(["chroot", self.root, "/usr/bin/wheelview"])
             program.wait_viewable()
             self.assertEqual(program.title(), b"Form1")
-            image = wait_until(lambda: (shot := program.screenshot()) and
-                               xharness.stretch_mismatch(shot) is None and shot, "the picture")
+            image = xharness.wait_for_picture(program.screenshot)
             self.assertEqual((image.width, image.height), xharness.CLIENT_96)
             for button, title in ((5, DOWN), (4, UP)):
                 program.click(button)

@@ -119,13 +119,21 @@ class Resize(unittest.TestCase):
                 with self.subTest(size=(width, height)):
                     session.swaymsg(f"[app_id={xh.PROGRAM_ID}]", "resize", "set", str(width), str(height))
 
-                    def resized():
+                    def take():
                         _, _, w, h = program.content()
                         if not (width - 10 <= w <= width and height - 40 <= h <= height):
                             return None
                         image = program.screenshot()
-                        return (image.width, image.height) == (w, h) and not xh.stretch_mismatch(image) and image
-                    xh.wait_until(resized, f"the picture stretched to the client area of a {width}x{height} window")
+                        image.content = (w, h)
+                        return image
+
+                    def mismatch(image):
+                        if (image.width, image.height) != image.content:
+                            return f"a {image.width}x{image.height} screenshot of a {image.content} client area"
+                        return xh.stretch_mismatch(image)
+
+                    xh.wait_for_picture(take, f"the picture stretched to the client area of a {width}x{height} window",
+                                        mismatch)
 
 
 class Scale(unittest.TestCase):
@@ -133,8 +141,7 @@ class Scale(unittest.TestCase):
         x, y, width, height = program.content()
         self.assertEqual((width, height), xh.CLIENT_96, "the logical size stays")
         expected = xh.client_size_at(96 * scale)
-        image = xh.wait_until(lambda: (i := program.screenshot(scale)) and not xh.stretch_mismatch(i) and i,
-                              f"the picture drawn at {expected[0]}x{expected[1]}")
+        image = xh.wait_for_picture(lambda: program.screenshot(scale), f"the picture drawn at {expected[0]}x{expected[1]}")
         self.assertEqual((image.width, image.height), expected)
 
     def test_started_at_scale_2(self):

@@ -31,8 +31,7 @@ class StartupFigures(unittest.TestCase):
                                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=log,
                                                start_new_session=True)
                     program = wl.Program(session, process, time.monotonic())
-                    self.assertIsNone(xh.stretch_mismatch(xh.wait_until(
-                        lambda: (i := program.screenshot()) and not xh.stretch_mismatch(i) and i, "the picture")))
+                    xh.wait_for_picture(program.screenshot)
                     peaks.append(program.peak_rss_kib())
                     os.kill(process.pid, signal.SIGTERM)
                     self.assertEqual(process.wait(timeout=xh.DEADLINE), 0)

@@ -18,6 +18,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 sys.path.append(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
@@ -233,6 +234,32 @@ class Session(xh.Session):
 
     def tree(self):
         return json.loads(self.run(["swaymsg", "-r", "-t", "get_tree"]))
+
+    def watch_titles(self, pid):
+        """Every title that a window of the process takes from now on, as sway announces it
+        (window events of its IPC), in a list that fills while the test goes on; ended with the
+        session."""
+        watcher = self.spawn(["swaymsg", "-m", "-r", "-t", "subscribe", '["window"]'], stdout=subprocess.PIPE,
+                             stderr=subprocess.DEVNULL)
+        titles = []
+        marked = threading.Event()
+
+        def follow():
+            for line in watcher.stdout:
+                event = json.loads(line)
+                if event["container"].get("pid") != pid:
+                    continue
+                if event.get("change") == "mark":
+                    marked.set()
+                elif event.get("change") == "title":
+                    titles.append((event["container"]["name"] or "").encode())
+
+        threading.Thread(target=follow, daemon=True).start()
+        # The subscription answers nothing when it starts: a mark set on the window, seen come
+        # back, shows that every later event will be seen.
+        xh.wait_until(lambda: self.swaymsg("--", f"[pid={pid}]", "mark", "--toggle", "watched") is not None and
+                      marked.wait(0.2), "sway's window events to reach the watcher")
+        return titles
 
     def outputs(self):
         return json.loads(self.run(["swaymsg", "-r", "-t", "get_outputs"], check=False) or "[]")

@@ -1,0 +1,168 @@
+"""The processes of the end-to-end tests: where the program and the helper executables are,
+waiting for a state by polling it, a session whose processes all end with it (and whose program
+must not have met an unexpected X protocol error), the first-frame timer, and the idle counters.
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+# Generous for a loaded 2-core machine; a passing run never waits this long.
+DEADLINE = 15.0
+POLL = 0.01
+
+
+def program_path():
+    path = os.environ.get("WHEELVIEW")
+    if not path:
+        raise RuntimeError("set WHEELVIEW to the wheelview executable")
+    return path
+
+
+def helper_path(name):
+    """A helper executable built next to the tests (WHEELVIEW_E2E_HELPERS is its folder)."""
+    folder = os.environ.get("WHEELVIEW_E2E_HELPERS")
+    if not folder:
+        raise RuntimeError("set WHEELVIEW_E2E_HELPERS to the folder of the e2e helper executables")
+    return os.path.join(folder, name)
+
+
+def wait_until(probe, what, deadline=DEADLINE):
+    """Polls probe() until it returns something truthy; fails with what and the last value otherwise."""
+    end = time.monotonic() + deadline
+    last = None
+    while True:
+        last = probe()
+        if last:
+            return last
+        if time.monotonic() > end:
+            raise AssertionError(f"timed out after {deadline:.0f} s waiting for {what}; last value: {last!r}")
+        time.sleep(POLL)
+
+
+X_ERROR_LINE = b"X protocol error"
+
+
+def unexpected_x_errors(process):
+    """The lines in which an ended process said it met an X protocol error outside a trap (what
+    is left of its stderr when the test did not read it)."""
+    if not getattr(process, "reports_x_errors", False) or process.stderr is None or process.stderr.closed:
+        return []
+    if process.poll() is None:
+        return []
+    text = process.stderr.read()
+    return [line.decode(errors="replace") for line in text.splitlines() if X_ERROR_LINE in line]
+
+
+class Session:
+    """What every test session shares: the processes it starts, each in a process group of its
+    own and all ended on close (the last started first), a private folder removed on close, and
+    the tools run in the session's environment. A subclass gives env()."""
+
+    def __init__(self, folder_prefix):
+        self.processes = []
+        self.folder = tempfile.mkdtemp(prefix=folder_prefix)
+
+    def env(self, **extra):
+        raise NotImplementedError
+
+    def spawn(self, args, **popen):
+        if "env" not in popen:
+            popen["env"] = self.env()
+        popen.setdefault("stdin", subprocess.DEVNULL)
+        process = subprocess.Popen(args, start_new_session=True, **popen)
+        self.processes.append(process)
+        return process
+
+    @staticmethod
+    def _end(process):
+        if process.poll() is None:
+            try:
+                os.killpg(process.pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+            try:
+                process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                os.killpg(process.pid, signal.SIGKILL)
+                process.wait(timeout=5)
+
+    def close(self):
+        # The program and tools first, the server last.
+        faults = []
+        for process in reversed(self.processes):
+            try:
+                self._end(process)
+            except (ProcessLookupError, PermissionError):
+                pass
+            faults += unexpected_x_errors(process)
+            for stream in (process.stdin, process.stdout, process.stderr):
+                if stream:
+                    stream.close()
+        self.processes = []
+        shutil.rmtree(self.folder, ignore_errors=True)
+        if faults:
+            raise AssertionError("the program reported X protocol errors no request expected:\n" + "\n".join(faults))
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def run(self, args, check=True, binary=False):
+        result = subprocess.run(args, env=self.env(), stdin=subprocess.DEVNULL, capture_output=True,
+                                timeout=DEADLINE, check=False)
+        if check and result.returncode != 0:
+            raise AssertionError(f"{args} failed with {result.returncode}: {result.stderr.decode(errors='replace')}")
+        return result.stdout if binary else result.stdout.decode("utf-8", errors="replace")
+
+
+def activity(pid):
+    """(processor ticks, times scheduled in) of a process so far: utime + stime from /proc/PID/stat,
+    and the run count from /proc/PID/schedstat, which a short periodic wake-up raises even when it
+    costs less than a tick."""
+    with open(f"/proc/{pid}/stat") as stat:
+        fields = stat.read().rpartition(")")[2].split()
+    with open(f"/proc/{pid}/schedstat") as schedstat:
+        runs = int(schedstat.read().split()[2])
+    return int(fields[11]) + int(fields[12]), runs
+
+
+def assert_idle(test, pid, seconds):
+    """Fails the test when the process runs at all in the next `seconds`: no processor time and
+    no wake-up while nothing happens."""
+    before = activity(pid)
+    time.sleep(seconds)  # the idle period being measured
+    after = activity(pid)
+    ticks, runs = after[0] - before[0], after[1] - before[1]
+    print(f"\nidle over {seconds:g} s: {ticks} ticks, {runs} wake-ups")
+    test.assertEqual((ticks, runs), (0, 0), "the program ran while nothing happened (ticks, wake-ups)")
+
+
+class TimedLaunch:
+    """The program started under first_frame_timer, which forks it and prints, as soon as it
+    knows, its pid, the milliseconds to its mapped window and to its first painted frame."""
+
+    def __init__(self, session):
+        self.timer = session.spawn([helper_path("first_frame_timer"), program_path()], stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE)
+        line = self.timer.stdout.readline().decode()
+        fields = line.split()
+        if len(fields) != 3:
+            raise AssertionError(f"first_frame_timer said {line!r}: {self.timer.stderr.read().decode(errors='replace')}")
+        self.pid, self.map_ms, self.frame_ms = int(fields[0]), float(fields[1]), float(fields[2])
+        if self.map_ms < 0:
+            raise AssertionError("the window was never mapped")
+        if self.frame_ms < self.map_ms:
+            raise AssertionError("the picture never appeared")
+
+    def end(self):
+        """SIGTERM to the program; its exit code, which the timer passes on."""
+        os.kill(self.pid, signal.SIGTERM)
+        return self.timer.wait(timeout=DEADLINE)
+
+
