@@ -13,6 +13,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
 import xharness  # noqa: E402
 from xharness import DEADLINE, client_size_at, wait_until  # noqa: E402
 
+from picture_check import loose_stretch_mismatch  # noqa: E402
+
 # Starting a Wine program takes a few seconds more than a native one, many more on a loaded machine.
 WINE_DEADLINE = 4 * DEADLINE
 
@@ -140,8 +142,8 @@ class WindowsProgramTest(unittest.TestCase):
         colours = xharness.picture_colours()
         image = wait_until(lambda: (shot := program.screenshot()) and bytes(shot.pixel(0, 0)) in colours and shot,
                            "the first paint")
-        stray = {image.rgb[i:i + 3] for i in range(0, len(image.rgb), 3)} - colours
-        self.assertEqual(stray, set(), "client pixels that are no colour of the decoded picture")
+        # Each pixel in its place, up to Wine's rounding: an upside-down or mirrored picture fails.
+        self.assertIsNone(loose_stretch_mismatch(image, xharness.decoded_picture()))
         self.close(program)
 
     def test_wheel_sets_the_title(self):
