@@ -163,6 +163,22 @@ class WindowsProgramTest(unittest.TestCase):
             wait_until(lambda: program.title() == title, f"the title {title.decode()} after button {button}")
         self.close(program)
 
+    def test_an_error_in_a_wheel_handler_shows_one_box_and_the_program_goes_on(self):
+        # Each wheel step's handler throws "wheel step N up|down" inside the window procedure.
+        program = self.launch(build_path("tests", "windows", "throwing_wheelview.exe"))
+        self.form()
+        window = program.wait_viewable() and program.window()
+        for step, (button, direction) in enumerate(((4, "up"), (5, "down")), 1):
+            self.session.run(["xdotool", "mousemove", "--window", str(window), "300", "200", "click", str(button)])
+            box = wait_until(lambda: self.session.probe("messagebox"), f"the box of step {step}", WINE_DEADLINE)
+            # The next step's box names the next throw: the first error was neither lost nor shown twice.
+            self.assertEqual((box["title"], box["text"], box["owned"]), ("WheelView", f"wheel step {step} {direction}", "1"))
+            ids = self.session.run(["xdotool", "search", "--name", "^WheelView$"]).split()
+            self.session.run(["xdotool", "windowactivate", "--sync", ids[0], "key", "Return"])
+            wait_until(lambda: self.session.probe("messagebox") is None, f"the box of step {step} to go", WINE_DEADLINE)
+        self.assertEqual(program.title(), DOWN, "the title was set before the handler threw")
+        self.close(program)
+
     def test_launchers_show_command(self):
         cases = (("SW_SHOWMAXIMIZED", {"zoomed": "1", "iconic": "0"}, "_NET_WM_STATE_MAXIMIZED_HORZ"),
                  ("SW_SHOWMINNOACTIVE", {"zoomed": "0", "iconic": "1", "foreground": "0"}, "_NET_WM_STATE_HIDDEN"),
