@@ -1,14 +1,19 @@
 // The Windows backend's window with the program's real main window on it, under Wine: a
 // WM_DPICHANGED with a suggested rectangle, as Windows sends when the window moves to a monitor
-// of another scale (Wine itself never sends one), at normal and at maximised state, and back.
+// of another scale (Wine itself never sends one), at normal and at maximised state, and back; and
+// an error thrown by a handler inside the window procedure.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "app/Unit1.h"
+#include "ui/classes/Exception.h"
 #include "ui/forms/Application.h"
 #include "ui/platform/win32/WindowsApi.h"
 #include "ui/platform/win32/Dpi.h"
+#include "ui/platform/win32/Text.h"
 #include "ui/platform/win32/Win32Window.h"
 
 namespace {
@@ -50,6 +55,41 @@ class Win32MainWindow : public ::testing::Test {
     EXPECT_EQ(Form1->ClientHeight(), client.bottom);
     EXPECT_EQ(Form1->img1->BoundsRect(), (ui::TRect{0, 0, client.right, client.bottom})) << "img1 covers the client area";
     EXPECT_EQ(Form1->Font().Height, fontHeight);
+  }
+
+  // A wheel step over the picture, as Windows packs it: the delta and the screen position.
+  void Wheel(int delta, bool send) {
+    POINT inside{10, 10};
+    ClientToScreen(hwnd_, &inside);
+    const WPARAM wParam = MAKEWPARAM(0, static_cast<WORD>(delta));
+    const LPARAM lParam = MAKELPARAM(static_cast<WORD>(inside.x), static_cast<WORD>(inside.y));
+    if (send)
+      SendMessageW(hwnd_, WM_MOUSEWHEEL, wParam, lParam);
+    else
+      PostMessageW(hwnd_, WM_MOUSEWHEEL, wParam, lParam);
+  }
+
+  // The loop's steps, taken as TApplication::Run takes them, until the loop ends: each error that
+  // comes out of a step is noted as "ClassName: text, at title" (the title shows which steps were
+  // handled by then) and the loop goes on. Bounded, so that an error that came out of every step
+  // would end the test instead of hanging it.
+  std::vector<std::string> RunLoopToItsEnd() {
+    std::vector<std::string> errors;
+    for (int step = 0; step < 1000; ++step) {
+      try {
+        if (!app_.WindowSystem().WaitAndDispatch()) return errors;
+      } catch (const ui::Exception& error) {
+        errors.push_back(std::string(error.ClassName()) + ": " + error.what() + ", at " + Title());
+      }
+    }
+    ADD_FAILURE() << "the loop did not end";
+    return errors;
+  }
+
+  std::string Title() {
+    wchar_t text[64] = {};
+    const int length = GetWindowTextW(hwnd_, text, 64);
+    return ui::platform::win32::WideToUtf8(std::wstring(text, static_cast<std::size_t>(length)));
   }
 
   std::array<LONG, 2> ClientSize() {
@@ -105,6 +145,30 @@ TEST_F(Win32MainWindow, AMaximisedWindowHasItsRestoredSizeScaled) {
   ShowWindow(hwnd_, SW_RESTORE);
   EXPECT_EQ(ClientSize(), (std::array<LONG, 2>{948, 587}));
   ExpectFormFollowsClient(-11);
+}
+
+// A handler that throws while the window procedure runs must not unwind through the native
+// dispatch that called it: the error comes out of the loop's step that dispatched the message,
+// once, with its own class and text, and the loop goes on to the next step and ends at WM_QUIT.
+// For a message sent outside the loop (as Windows sends WM_SIZE while start-up sizes the window)
+// SendMessageW returns, and the loop's first step raises the error before it handles another.
+TEST_F(Win32MainWindow, AnErrorThrownByAHandlerComesOutOfTheLoopOnceAndTheLoopGoesOn) {
+  int throws = 0;
+  Form1->img1->SetOnMouseWheelUp([&throws](ui::TObject*, ui::TShiftState, ui::TPoint, bool&) {
+    ++throws;
+    throw ui::EInvalidOperation("the up handler failed");
+  });
+  for (const bool send : {false, true}) {
+    SCOPED_TRACE(send ? "sent outside the loop" : "posted to the loop");
+    throws = 0;
+    Form1->SetCaption("Form1");
+    EXPECT_NO_THROW(Wheel(WHEEL_DELTA, send));
+    Wheel(-WHEEL_DELTA, false);  // handled after the error
+    PostQuitMessage(0);
+    EXPECT_EQ(RunLoopToItsEnd(), (std::vector<std::string>{"EInvalidOperation: the up handler failed, at 上滚轮"}));
+    EXPECT_EQ(throws, 1);
+    EXPECT_EQ(Title(), "下滚轮");
+  }
 }
 
 }  // namespace

@@ -13,6 +13,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
 import xharness  # noqa: E402
 from xharness import DEADLINE, client_size_at, wait_until  # noqa: E402
 
+from picture_check import loose_stretch_mismatch  # noqa: E402
+
 # Starting a Wine program takes a few seconds more than a native one, many more on a loaded machine.
 WINE_DEADLINE = 4 * DEADLINE
 
@@ -140,8 +142,8 @@ class WindowsProgramTest(unittest.TestCase):
         colours = xharness.picture_colours()
         image = wait_until(lambda: (shot := program.screenshot()) and bytes(shot.pixel(0, 0)) in colours and shot,
                            "the first paint")
-        stray = {image.rgb[i:i + 3] for i in range(0, len(image.rgb), 3)} - colours
-        self.assertEqual(stray, set(), "client pixels that are no colour of the decoded picture")
+        # Each pixel in its place, up to Wine's rounding: an upside-down or mirrored picture fails.
+        self.assertIsNone(loose_stretch_mismatch(image, xharness.decoded_picture()))
         self.close(program)
 
     def test_wheel_sets_the_title(self):
@@ -159,6 +161,22 @@ class WindowsProgramTest(unittest.TestCase):
         for button, title in ((4, UP), (5, DOWN), (4, UP)):
             turn(button)
             wait_until(lambda: program.title() == title, f"the title {title.decode()} after button {button}")
+        self.close(program)
+
+    def test_an_error_in_a_wheel_handler_shows_one_box_and_the_program_goes_on(self):
+        # Each wheel step's handler throws "wheel step N up|down" inside the window procedure.
+        program = self.launch(build_path("tests", "windows", "throwing_wheelview.exe"))
+        self.form()
+        window = program.wait_viewable() and program.window()
+        for step, (button, direction) in enumerate(((4, "up"), (5, "down")), 1):
+            self.session.run(["xdotool", "mousemove", "--window", str(window), "300", "200", "click", str(button)])
+            box = wait_until(lambda: self.session.probe("messagebox"), f"the box of step {step}", WINE_DEADLINE)
+            # The next step's box names the next throw: the first error was neither lost nor shown twice.
+            self.assertEqual((box["title"], box["text"], box["owned"]), ("WheelView", f"wheel step {step} {direction}", "1"))
+            ids = self.session.run(["xdotool", "search", "--name", "^WheelView$"]).split()
+            self.session.run(["xdotool", "windowactivate", "--sync", ids[0], "key", "Return"])
+            wait_until(lambda: self.session.probe("messagebox") is None, f"the box of step {step} to go", WINE_DEADLINE)
+        self.assertEqual(program.title(), DOWN, "the title was set before the handler threw")
         self.close(program)
 
     def test_launchers_show_command(self):
