@@ -1,6 +1,7 @@
 """The picture on the screen: the built-in JPEG stretched nearest-neighbour over the whole client
 area, checked pixel by pixel against the same JPEG decoded with the program's settings."""
 
+import subprocess
 import unittest
 
 import xharness as xh
@@ -72,6 +73,20 @@ class Picture(xh.ProgramTestCase):
         self.session.run(["xdotool", "windowmap", "--sync", window])
         geometry = self.program.wait_viewable()
         self.check_picture(self.wait_for_picture(geometry.width, geometry.height))
+
+    def test_a_window_uncovered_in_part_repaints_that_part(self):
+        # Another window over an odd rectangle of the client area (its edges on no stretch step),
+        # then gone: the server exposes only that rectangle, and the paint must put back exactly
+        # the picture's pixels there.
+        geometry = self.program.wait_viewable()
+        cover = self.session.spawn(["xmessage", "-geometry", f"301x211+{geometry.x + 37}+{geometry.y + 53}", "cover"],
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(self.session._end, cover)
+        # What a screenshot of the window shows where another window covers it is not the picture.
+        xh.wait_until(lambda: xh.stretch_mismatch(self.program.screenshot()), "the cover over the picture")
+        self.session._end(cover)
+        image = xh.wait_for_picture(self.program.screenshot, "the uncovered part repainted")
+        self.check_picture(image)
 
 
 if __name__ == "__main__":
