@@ -62,11 +62,12 @@ release_packages=(
   mmdebstrap liblnk-utils diffoscope-minimal
 )
 
-# The arm64 program (scripts/build-arm64.sh, scripts/test-arm64.sh): Debian's cross toolchain,
-# the target's libraries through multiarch (the program's, and XTest for the e2e helpers built
-# beside it), googletest's sources for its unit tests, and qemu's user-mode emulator to run them.
+# The arm64 program (scripts/build-arm64.sh, scripts/test-arm64.sh) and package: Debian's cross
+# toolchain, the target's libraries through multiarch (the program's, XTest for the e2e helpers
+# built beside it, and the C++ runtime, whose shared library the package's dependencies are read
+# from), googletest's sources for its unit tests, and qemu's user-mode emulator to run them.
 arm64_packages=(
-  crossbuild-essential-arm64 qemu-user googletest
+  crossbuild-essential-arm64 qemu-user googletest libstdc++6:arm64
   libx11-dev:arm64 libxext-dev:arm64 libxrandr-dev:arm64 libxi-dev:arm64 libxtst-dev:arm64
   libjpeg62-turbo-dev:arm64 libfontconfig-dev:arm64 libfreetype-dev:arm64
   libwayland-dev:arm64 libdecor-0-dev:arm64 libxkbcommon-dev:arm64
