@@ -6,6 +6,10 @@
 #   install-deps.sh --run      building and running the program only (./scripts/run.sh)
 #   install-deps.sh --windows  also the Windows build and its tests under Wine
 #   install-deps.sh --release  also the Debian package, the installer, the zip and their checks
+#   install-deps.sh --arm64    also the cross build for 64-bit ARM and its tests under emulation:
+#                              adds arm64 as a dpkg architecture (multiarch) for its libraries
+#
+# Options combine: release.sh takes --release --arm64, as a release holds the arm64 package.
 set -euo pipefail
 
 # Building the program and running it, with no display, under Xvfb (scripts/run.sh).
@@ -58,13 +62,34 @@ release_packages=(
   mmdebstrap liblnk-utils diffoscope-minimal
 )
 
-case "${1:-}" in
-  "") ;;
-  --run) packages=("${run_packages[@]}") ;;
-  --windows) packages+=("${windows_packages[@]}") ;;
-  --release) packages+=("${windows_packages[@]}" "${release_packages[@]}") ;;
-  *) echo "usage: $0 [--run | --windows | --release]" >&2; exit 2 ;;
-esac
+# The arm64 program (scripts/build-arm64.sh, scripts/test-arm64.sh) and package: Debian's cross
+# toolchain, the target's libraries through multiarch (the program's, XTest for the e2e helpers
+# built beside it, and the C++ runtime, whose shared library the package's dependencies are read
+# from), googletest's sources for its unit tests, and qemu's user-mode emulator to run them.
+arm64_packages=(
+  crossbuild-essential-arm64 qemu-user googletest libstdc++6:arm64
+  libx11-dev:arm64 libxext-dev:arm64 libxrandr-dev:arm64 libxi-dev:arm64 libxtst-dev:arm64
+  libjpeg62-turbo-dev:arm64 libfontconfig-dev:arm64 libfreetype-dev:arm64
+  libwayland-dev:arm64 libdecor-0-dev:arm64 libxkbcommon-dev:arm64
+)
+
+add_arm64=""
+for option in "$@"; do
+  case "$option" in
+    --run) packages=("${run_packages[@]}") ;;
+    --windows) packages+=("${windows_packages[@]}") ;;
+    --release) packages+=("${windows_packages[@]}" "${release_packages[@]}") ;;
+    --arm64) packages+=("${arm64_packages[@]}"); add_arm64=1 ;;
+    *) echo "usage: $0 [--run | --windows | --release] [--arm64]" >&2; exit 2 ;;
+  esac
+done
+
+# Multiarch: dpkg learns the architecture, and the update below fetches its package lists from
+# the machine's own sources.
+if [[ -n "$add_arm64" ]] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+  echo "install-deps: adding arm64 as a foreign architecture"
+  dpkg --add-architecture arm64
+fi
 
 missing=()
 for p in "${packages[@]}"; do

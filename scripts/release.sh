@@ -3,6 +3,7 @@
 #
 #   wheelview-<version>.tar.xz               the source (git archive), which every file below is built from
 #   wheelview_<version>_amd64.deb            the Debian package (debian/), and its -dbgsym package
+#   wheelview_<version>_arm64.deb            the same for 64-bit ARM, cross-built, and its -dbgsym package
 #   wheelview-<version>-x64.msi              the Windows installer (packaging/wheelview.wxs, wixl)
 #   wheelview-<version>-windows-x64.zip      wheelview.exe, its licence, third-party notices, a README
 #   SHA256SUMS
@@ -11,7 +12,7 @@
 # (SOURCE_DATE_EPOCH), and build paths are mapped away. `release.sh --check` then makes the
 # release a second time from a new clone in another folder (its path with a space), with another
 # umask, and compares the two, with diffoscope's explanation of any difference.
-# `--linux` makes (and checks) the source and the Debian package only.
+# `--linux` makes (and checks) the source and the Debian packages only.
 #
 # The build folder is a new one in /tmp, removed after a release made without fault, or
 # RELEASE_BUILD_DIR, emptied first and kept. Debian's tools map build paths away only where they
@@ -30,7 +31,7 @@ dist="${DIST_DIR:-$root/dist}"
 work="${RELEASE_BUILD_DIR:-$(mktemp -d /tmp/wheelview-release.XXXXXX)}"
 [[ -n "${RELEASE_BUILD_DIR:-}" ]] || trap '[[ $? -ne 0 ]] || rm -rf "$work"' EXIT
 started=$SECONDS
-"$root/scripts/install-deps.sh" --release
+"$root/scripts/install-deps.sh" --release --arm64
 
 version="$(grep -o '^project(WheelView VERSION [0-9.]*' "$root/CMakeLists.txt" | cut -d' ' -f3)"
 changelog_version="$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)"
@@ -55,7 +56,11 @@ source="$work/source/$name"
 
 echo "== the Debian package ($((SECONDS - started)) s so far)"
 (cd "$source" && dpkg-buildpackage -b -uc -us -J2 >"$work/deb.log" 2>&1) || { tail -n 40 "$work/deb.log"; exit 1; }
-debs=("wheelview_${version}_amd64.deb" "wheelview-dbgsym_${version}_amd64.deb")
+echo "== the Debian package for arm64, cross-built ($((SECONDS - started)) s so far)"
+(cd "$source" && dpkg-buildpackage -b -aarm64 -uc -us -J2 >"$work/deb-arm64.log" 2>&1) ||
+  { tail -n 40 "$work/deb-arm64.log"; exit 1; }
+debs=()
+for arch in amd64 arm64; do debs+=("wheelview_${version}_$arch.deb" "wheelview-dbgsym_${version}_$arch.deb"); done
 for deb in "${debs[@]}"; do cp "$work/source/$deb" "$dist/"; done
 artifacts=("$name.tar.xz" "${debs[@]}")
 

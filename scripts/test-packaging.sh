@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The packaging stage: the release's Linux artifacts made twice and compared (scripts/release.sh
-# --linux --check), lintian on the Debian package, the package installed on a minimal Debian 12
-# chroot, run and purged (tests/packaging/test_deb_install.py), and the Windows installer
+# --linux --check), lintian on the Debian packages (amd64 and arm64), the amd64 package
+# installed on a minimal Debian 12 chroot, run and purged (tests/packaging/test_deb_install.py), and the Windows installer
 # installed, upgraded, run and removed under Wine (tests/packaging/test_msi.py).
 #
 # usage: test-packaging.sh [BUILD_DIR]
@@ -14,16 +14,19 @@ build="$(realpath -m "${1:-$root/build}")"
 windows="$build-windows"
 work="$build-packaging"
 started=$SECONDS
-"$root/scripts/install-deps.sh" --release
+"$root/scripts/install-deps.sh" --release --arm64
 rm -rf "$work" && mkdir -p "$work"
 version="$(grep -o '^project(WheelView VERSION [0-9.]*' "$root/CMakeLists.txt" | cut -d' ' -f3)"
 deb="$work/dist/wheelview_${version}_amd64.deb"
 
-echo "== packaging: the source and the Debian package, made twice and compared"
+echo "== packaging: the source and the Debian packages, made twice and compared"
 DIST_DIR="$work/dist" RELEASE_BUILD_DIR="$work/release" "$root/scripts/release.sh" --linux --check
 
 echo "== packaging: lintian ($((SECONDS - started)) s so far)"
-lintian --pedantic --info --show-overrides --fail-on error,warning "$deb" "$work/dist/wheelview-dbgsym_${version}_amd64.deb"
+for arch in amd64 arm64; do
+  lintian --pedantic --info --show-overrides --fail-on error,warning \
+    "$work/dist/wheelview_${version}_$arch.deb" "$work/dist/wheelview-dbgsym_${version}_$arch.deb"
+done
 
 echo "== packaging: the package on a minimal Debian 12 system ($((SECONDS - started)) s so far)"
 cmake --build "$build" --target decode_picture -j2  # the reference decode for the screenshot check

@@ -3,7 +3,8 @@
 # end-to-end tests in Xvfb and the install check; then the unit and end-to-end tests again on a
 # build with AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets (every corpus
 # replayed, then FUZZ_SECONDS, default 15, of fuzzing each), the Wayland stage in a headless
-# compositor, the Windows program cross-built and tested under Wine, the packaging stage
+# compositor, the Windows program cross-built and tested under Wine, the arm64 program
+# cross-built and tested under emulation, the packaging stage
 # (scripts/test-packaging.sh), and the benchmarks once, briefly.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -26,6 +27,8 @@ echo "== the native Wayland window in a headless compositor"
 
 echo "== the Windows program: cross-built, and tested under Wine"
 BUILD_DIR="$build-windows" HOST_BUILD_DIR="$build" "$root/scripts/test-windows.sh"
+
+BUILD_DIR="$build-arm64" HOST_BUILD_DIR="$build" "$root/scripts/test-arm64.sh"
 
 # --- packaging: the release's Linux artifacts made twice and compared, lintian, the Debian
 # package installed, run and purged on a minimal Debian 12 chroot, and the Windows installer

@@ -176,7 +176,8 @@ TEST_P(StretchOnEachPath, WideStripMapsEveryColumnExactly) {
 
 // Widths that shrink by up to 3:1 and enlarge, painted whole and from a column inside: rows wide
 // enough that the CPU's sixteen-column path (where it has one) takes most groups and the column
-// table the rest. Every pixel must still be the floored source pixel.
+// table the rest, and ratios on either side of each path's largest (about 2.6:1 for sixteen
+// columns, 2.9:1 for eight, 3.2:1 for four). Every pixel must still be the floored source pixel.
 TEST_P(StretchOnEachPath, EveryWidthMapsEveryColumnExactly) {
   constexpr int kSourceWidth = 300, kHeight = 2;
   TBitmap source;
@@ -186,7 +187,7 @@ TEST_P(StretchOnEachPath, EveryWidthMapsEveryColumnExactly) {
       uint8_t* p = source.ScanLine(y) + x * 3;
       p[0] = static_cast<uint8_t>(x), p[1] = static_cast<uint8_t>(x >> 8), p[2] = static_cast<uint8_t>(y + 1);
     }
-  for (const int width : {100, 113, 115, 116, 150, 151, 299, 301, 450, 600, 1001}) {
+  for (const int width : {93, 94, 100, 103, 104, 113, 115, 116, 150, 151, 299, 301, 450, 600, 1001}) {
     for (const int clipLeft : {0, 7}) {
       TestSurface target(width, kHeight);
       StretchBitmap(source.View(), target.surface, {0, 0, width, kHeight}, {clipLeft, 0, width, kHeight}, GetParam());

@@ -21,12 +21,13 @@ enum class StretchPath {
   Ssse3,       // byte shuffles: four pixels at a time
   Avx2,        // byte shuffles in both halves of a register: eight pixels at a time
   Avx512Vbmi,  // byte permutes over two registers: sixteen pixels at a time
+  Neon,        // 64-bit ARM: table lookups over four registers, eight pixels at a time
 };
 
 // The paths this CPU can run, Plain first and the fastest last. StretchBitmap with a path takes
 // one of these.
 std::vector<StretchPath> StretchPathsOfThisCpu();
-const char* StretchPathName(StretchPath path);  // "Plain", "Ssse3", "Avx2", "Avx512Vbmi"
+const char* StretchPathName(StretchPath path);  // "Plain", "Ssse3", "Avx2", "Avx512Vbmi", "Neon"
 void StretchBitmap(const BitmapView& source, const Surface& target, const TRect& dest, const TRect& clip,
                    StretchPath path);
 
