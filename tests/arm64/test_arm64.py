@@ -63,17 +63,8 @@ class Arm64Program(unittest.TestCase):
     def wait_for_picture(self, program, width, height):
         """The client area once it shows the picture stretched to width x height exactly."""
         program.wait_size(width, height)
-        last = []
-
-        def painted():
-            last[:] = [program.screenshot()]
-            return xh.stretch_mismatch(last[0], self.picture) is None
-
-        try:
-            xh.wait_until(painted, f"the picture stretched to {width}x{height}", EMULATED_DEADLINE)
-        except AssertionError:
-            self.fail(f"{width}x{height}: {xh.stretch_mismatch(last[0], self.picture)}")
-        return last[0]
+        return xh.wait_for_picture(program.screenshot, f"the picture stretched to {width}x{height}",
+                                   lambda image: xh.stretch_mismatch(image, self.picture), EMULATED_DEADLINE)
 
     def test_title_and_wheel(self):
         program = self.launch()
@@ -103,6 +94,7 @@ class Arm64Program(unittest.TestCase):
         os.kill(program.pid, signal.SIGTERM)
         code = program.wait_exit(EMULATED_DEADLINE)
         self.assertEqual(code, 0, program.process.stderr.read().decode(errors="replace"))
+
 
 if __name__ == "__main__":
     unittest.main()
