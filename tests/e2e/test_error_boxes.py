@@ -48,6 +48,18 @@ def screenshot(session, window):
     return xh.parse_xwd(session.run(["xwd", "-id", str(window), "-silent"], binary=True))
 
 
+def painted_box(session, box):
+    """A screenshot of the box once it has painted: mapped, its white panel shown."""
+    def probe():
+        try:
+            image = screenshot(session, box)
+        except AssertionError:  # not viewable yet
+            return None
+        return boxcheck.BoxPixels(image).panel > image.width * 20 and image
+
+    return xh.wait_until(probe, "the box painted")
+
+
 def window_geometry(session, window):
     text = session.run(["xwininfo", "-id", str(window)])
     return xh.Geometry(*[int(re.search(rf"{field}:\s+(-?\d+)", text).group(1))
@@ -76,7 +88,7 @@ class ErrorBoxes(unittest.TestCase):
     def assert_box_drawn(self, session, box):
         """Title, and the pixels of its icon, text and default button."""
         self.assertEqual(session.run(["xdotool", "getwindowname", str(box)]).strip(), "WheelView")
-        boxcheck.assert_box_drawn(self, screenshot(session, box), text_at_least=40)
+        boxcheck.assert_box_drawn(self, painted_box(session, box), text_at_least=40)
 
     def assert_dialog(self, session, box, owner):
         """What the window manager is told: a modal dialog, transient for its owner if it has one,
@@ -172,7 +184,7 @@ class ErrorBoxes(unittest.TestCase):
         with xh.XSession(dpi=192) as session:
             program = session.launch(faulty("unknown-class"))
             box = wait_box(session, program)
-            boxcheck.assert_box_drawn(self, screenshot(session, box), text_at_least=160, scale=2)
+            boxcheck.assert_box_drawn(self, painted_box(session, box), text_at_least=160, scale=2)
             self.assertGreaterEqual(window_geometry(session, box).width, 480, "at least 240 pixels at 96 DPI, doubled")
             session.run(["xdotool", "key", "Escape"])
             self.assertEqual(program.wait_exit(), 1)
