@@ -10,6 +10,8 @@ from screenshots import Image, read_ppm
 
 PROGRAM_ID = "org.wheelview.WheelView"
 TITLE = "Form1"
+WHEEL_UP_TITLE = "上滚轮".encode()
+WHEEL_DOWN_TITLE = "下滚轮".encode()
 CLIENT_96 = (948, 587)
 PICTURE_SIZE = (1920, 1200)
 

@@ -17,7 +17,8 @@ import time
 import unittest
 
 # Handed on: the tests reach every harness name through this module.
-from expectations import (CLIENT_96, PICTURE_SIZE, PROGRAM_ID, TITLE, client_size_at,  # noqa: F401
+from expectations import (CLIENT_96, PICTURE_SIZE, PROGRAM_ID, TITLE, WHEEL_DOWN_TITLE, WHEEL_UP_TITLE,  # noqa: F401
+                          client_size_at,
                           decoded_picture, is_blue, is_red, mul_div, picture_colours, reduced_picture,
                           stretch_mismatch, stretched_row, wait_for_picture)
 from processes import (DEADLINE, POLL, Session, TimedLaunch, activity, assert_idle, helper_path,  # noqa: F401

@@ -42,7 +42,7 @@ class Window(unittest.TestCase):
         self.assertFalse(wl.maps_library(self.program.pid, "libdecor"))
 
     def test_picture_pixel_for_pixel(self):
-        image = self.program.screenshot()
+        image = xh.wait_for_picture(self.program.screenshot)
         self.assertEqual((image.width, image.height), xh.CLIENT_96)
         self.assertIsNone(xh.stretch_mismatch(image))
 
@@ -70,21 +70,18 @@ class Window(unittest.TestCase):
             ("finger", "v", 0.25, UP, DOWN),        # a quarter unit down: one step down
             ("finger", "v", -0.05, DOWN, UP),       # a twentieth up: one step up
             ("continuous", "v", 40, UP, DOWN),
-            ("finger", "h", 5, DOWN, DOWN),          # sideways: no change, from either title
-            ("wheel", "h", -15, UP, UP),
+            ("finger", "h", 5, None, None),          # sideways: no change, from either title
+            ("wheel", "h", -15, None, None),
         ]:
             with self.subTest(source=source, axis=axis, value=value):
+                if expected is None:
+                    wl.assert_not_a_wheel_step(self, self.session, self.program,
+                                               lambda: self.session.scroll(source, axis, value))
+                    continue
                 self.session.press("button4" if start == UP else "button5")
                 self.program.wait_title(start)
                 self.session.scroll(source, axis, value)
-                if expected == start:
-                    # The program handles a scroll within milliseconds; half a second shows none came.
-                    end = time.monotonic() + 0.5
-                    while time.monotonic() < end:
-                        self.assertEqual(self.program.title(), start)
-                        time.sleep(0.05)
-                else:
-                    self.program.wait_title(expected)
+                self.program.wait_title(expected)
 
     def test_no_processor_time_while_idle(self):
         self.program.screenshot()  # painted and settled

@@ -26,20 +26,6 @@ class FineScrolling(unittest.TestCase):
     def tearDownClass(cls):
         cls.session.close()
 
-    def assert_not_a_wheel_step(self, scroll):
-        """scroll() is taken as no wheel step. From each title, a vertical step that keeps it and
-        one that turns it, sent behind the scroll, show that the program has handled the scroll;
-        a scroll taken as the step that turns the title would show in the titles sway saw."""
-        for kept, turned in ((DOWN, UP), (UP, DOWN)):
-            self.program.wait_title(kept)
-            titles = self.session.watch_titles(self.program.pid)
-            scroll()
-            self.session.scroll("finger", "v", 1.5 if kept == DOWN else -1.5)
-            self.session.scroll("finger", "v", -1.5 if kept == DOWN else 1.5)
-            self.program.wait_title(turned)
-            xh.wait_until(lambda: titles, "sway's word of the new title")
-            self.assertEqual(titles, [turned], "the titles the window took")
-
     def test_an_x11_window(self):
         self.assertEqual(self.view["shell"], "xwayland")
         self.assertEqual(self.view["name"].encode(), b"Form1")
@@ -66,7 +52,7 @@ class FineScrolling(unittest.TestCase):
         self.program.wait_title(DOWN)
         for value in (1.5, -1.5, 15):
             with self.subTest(value=value):
-                self.assert_not_a_wheel_step(lambda: self.session.scroll("finger", "h", value))
+                wl.assert_not_a_wheel_step(self, self.session, self.program, lambda: self.session.scroll("finger", "h", value))
 
     def test_wheel_buttons_between_fine_steps(self):
         # The wheel buttons sway's seat presses arrive as valuator motion with made-up buttons
