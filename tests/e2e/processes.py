@@ -9,6 +9,7 @@ import signal
 import subprocess
 import tempfile
 import time
+import unittest
 
 # Generous for a loaded 2-core machine; a passing run never waits this long.
 DEADLINE = 15.0
@@ -166,3 +167,30 @@ class TimedLaunch:
         return self.timer.wait(timeout=DEADLINE)
 
 
+
+
+class SharedProgramTestCase(unittest.TestCase):
+    """Tests that share one session and one program for the whole class. A subclass gives
+    open_session() and start_program(session), which returns the program once it shows; the
+    session is closed after the last test, or at once when the start fails."""
+
+    @classmethod
+    def open_session(cls):
+        raise NotImplementedError
+
+    @classmethod
+    def start_program(cls, session):
+        raise NotImplementedError
+
+    @classmethod
+    def setUpClass(cls):
+        cls.session = cls.open_session()
+        try:
+            cls.program = cls.start_program(cls.session)
+        except BaseException:
+            cls.session.close()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.close()

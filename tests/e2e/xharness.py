@@ -14,15 +14,14 @@ import select
 import shutil
 import subprocess
 import time
-import unittest
 
 # Handed on: the tests reach every harness name through this module.
 from expectations import (CLIENT_96, PICTURE_SIZE, PROGRAM_ID, TITLE, WHEEL_DOWN_TITLE, WHEEL_UP_TITLE,  # noqa: F401
                           client_size_at,
                           decoded_picture, is_blue, is_red, mul_div, picture_colours, reduced_picture,
                           stretch_mismatch, stretched_row, wait_for_picture)
-from processes import (DEADLINE, POLL, Session, TimedLaunch, activity, assert_idle, helper_path,  # noqa: F401
-                       program_path, unexpected_x_errors, wait_until)
+from processes import (DEADLINE, POLL, Session, SharedProgramTestCase, TimedLaunch, activity,  # noqa: F401
+                       assert_idle, helper_path, program_path, unexpected_x_errors, wait_until)
 from screenshots import Image, Palette, parse_xwd, read_ppm  # noqa: F401
 
 # These tests are about X11: with a compositor named, the program would open a Wayland window.
@@ -289,20 +288,16 @@ class Program:
             return int(re.search(r"VmHWM:\s+(\d+) kB", status.read()).group(1))
 
 
-class ProgramTestCase(unittest.TestCase):
+class ProgramTestCase(SharedProgramTestCase):
     """Tests that share one program, shown in its own X server, for the whole class."""
 
     @classmethod
-    def setUpClass(cls):
-        cls.session = XSession()
-        try:
-            cls.program = cls.session.launch()
-            cls.window = cls.program.window()
-            cls.program.wait_viewable()
-        except BaseException:
-            cls.session.close()
-            raise
+    def open_session(cls):
+        return XSession()
 
     @classmethod
-    def tearDownClass(cls):
-        cls.session.close()
+    def start_program(cls, session):
+        program = session.launch()
+        cls.window = program.window()
+        program.wait_viewable()
+        return program

@@ -15,22 +15,18 @@ UP = "上滚轮".encode()
 DOWN = "下滚轮".encode()
 
 
-class Window(unittest.TestCase):
+class Window(xh.SharedProgramTestCase):
     """One program in one compositor at scale 1, shared by the tests of the class."""
 
     @classmethod
-    def setUpClass(cls):
-        cls.session = wl.Session()
-        try:
-            cls.program = cls.session.launch()
-            cls.initial = cls.program.view()
-        except BaseException:
-            cls.session.close()
-            raise
+    def open_session(cls):
+        return wl.Session()
 
     @classmethod
-    def tearDownClass(cls):
-        cls.session.close()
+    def start_program(cls, session):
+        program = session.launch()
+        cls.initial = program.view()
+        return program
 
     def test_title_app_id_and_logical_size(self):
         self.assertEqual(self.initial["name"].encode(), b"Form1")

@@ -11,20 +11,16 @@ UP = "上滚轮".encode()
 DOWN = "下滚轮".encode()
 
 
-class FineScrolling(unittest.TestCase):
+class FineScrolling(xh.SharedProgramTestCase):
     @classmethod
-    def setUpClass(cls):
-        cls.session = wl.Session(xwayland=True)
-        try:
-            cls.program = cls.session.launch(x11=True)
-            cls.view = cls.program.view()
-        except BaseException:
-            cls.session.close()
-            raise
+    def open_session(cls):
+        return wl.Session(xwayland=True)
 
     @classmethod
-    def tearDownClass(cls):
-        cls.session.close()
+    def start_program(cls, session):
+        program = session.launch(x11=True)
+        cls.view = program.view()
+        return program
 
     def test_an_x11_window(self):
         self.assertEqual(self.view["shell"], "xwayland")
