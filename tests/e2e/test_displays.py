@@ -258,8 +258,10 @@ class Placement(unittest.TestCase):
             client = program.wait_viewable()
             left, right, top, bottom = xh.wait_until(program.frame_extents, "_NET_FRAME_EXTENTS")
             self.assertGreater(top + bottom + 587, area_h, "the frame is taller than the work area")
-            self.assertEqual((client.x - left, client.y - top, client.width, client.height),
-                             (area_x, area_y, 948, 587))
+            self.assertEqual((client.width, client.height), (948, 587))
+            # Once openbox has told the frame at the map, the window moves for it, once.
+            xh.wait_until(lambda: ((g := program.geometry()).x - left, g.y - top) == (area_x, area_y),
+                          f"the frame's corner at the work area's, {(area_x, area_y)}", deadline=5)
 
 
 if __name__ == "__main__":

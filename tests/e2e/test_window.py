@@ -50,11 +50,11 @@ class WindowUnderOpenbox(unittest.TestCase):
                     left, right, top, bottom = extents
                     self.assertGreater(top, 0, "openbox should draw a title bar")
                     frame_w, frame_h = client.width + left + right, client.height + top + bottom
-                    frame_x, frame_y = client.x - left, client.y - top
-                    # Exact: the program asks for the extents before it maps, so nothing needs a pixel of slack.
-                    self.assertEqual((frame_x, frame_y),
-                                     (area_x + (area_w - frame_w) // 2, area_y + (area_h - frame_h) // 2),
-                                     f"frame {frame_w}x{frame_h} with extents {extents}, client {client}")
+                    centred = (area_x + (area_w - frame_w) // 2, area_y + (area_h - frame_h) // 2)
+                    # Exact, once openbox has told the frame at the map and the window has moved
+                    # for it (once): no pixel of slack.
+                    xh.wait_until(lambda: ((g := program.geometry()).x - left, g.y - top) == centred,
+                                  f"the {frame_w}x{frame_h} frame with extents {extents} at {centred}", deadline=5)
                     self.assertEqual(program.title(), b"Form1")
 
 
