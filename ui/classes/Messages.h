@@ -4,7 +4,10 @@
 // the Windows messages of the same names, so a Windows backend passes messages through unchanged.
 // They sit beside the basic types, below the platform interface: a backend builds every message
 // it sends with the functions below and never packs a parameter by hand.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "ui/classes/Types.h"
 
@@ -108,6 +111,17 @@ inline TMessage MouseMessage(uint32_t msg, uint16_t keyFlags, TPoint client) {
 // positive.
 inline TMessage WheelMessage(uint32_t msg, int16_t delta, uint16_t keyFlags, TPoint screen) {
   return {msg, MakeLong(keyFlags, static_cast<uint16_t>(delta)), PointToLParam(screen), 0};
+}
+// The wheel delta of a turn of `notches` (a fraction of a notch from a fine wheel or a touchpad,
+// up or right positive): rounded to whole wheel units, at least one unit so that the slowest stroke
+// keeps its direction (none is 0), and held within the 16 bits the message carries.
+inline int16_t WheelDeltaOfNotches(double notches) {
+  const double delta = notches * WHEEL_DELTA;
+  if (delta == 0 || std::isnan(delta)) return 0;
+  const double rounded = std::round(delta);
+  const double kept = rounded != 0 ? rounded : std::copysign(1.0, delta);
+  return static_cast<int16_t>(std::clamp(kept, double(std::numeric_limits<int16_t>::min()),
+                                         double(std::numeric_limits<int16_t>::max())));
 }
 inline int16_t WheelMessageDelta(const TMessage& m) { return static_cast<int16_t>(HiWord(m.WParam)); }
 inline uint16_t MessageKeyFlags(const TMessage& m) { return LoWord(m.WParam); }

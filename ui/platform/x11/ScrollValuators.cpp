@@ -3,8 +3,6 @@
 #include <X11/extensions/XI2.h>
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 #include "ui/classes/Messages.h"
 
@@ -34,11 +32,7 @@ std::vector<WheelStep> ScrollValuators::Motion(int sourceId, std::span<const Val
 int16_t ValuatorDelta(const ScrollAxis& axis, double motion) {
   // Valuators grow down and to the right; the wheel counts up (away from the user) as positive.
   const double notches = motion / axis.increment;
-  const double delta = (axis.vertical ? -notches : notches) * WHEEL_DELTA;
-  const double rounded = std::round(delta);
-  const double kept = rounded != 0 ? rounded : std::copysign(1.0, delta);
-  return static_cast<int16_t>(std::clamp(kept, double(std::numeric_limits<int16_t>::min()),
-                                         double(std::numeric_limits<int16_t>::max())));
+  return WheelDeltaOfNotches(axis.vertical ? -notches : notches);
 }
 
 bool IsEmulatedWheelButton(int button, int flags) {
