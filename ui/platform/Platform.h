@@ -1,6 +1,7 @@
 #pragma once
-// The window-system interface. The UI layer talks to the screen only through these two classes;
-// each backend (x11/, headless/, and those to come) implements them in its own folder, and nothing
+// The window-system interface. The UI layer talks to the screen only through `WindowSystem` and the
+// `Window`s it makes, draws through a `DrawingContext` and hears back through a `MessageSink`; each
+// backend (x11/, wayland/, win32/, headless/) implements them in its own folder, and nothing
 // outside a backend folder sees a native header.
 #include <cstddef>
 #include <cstdint>

@@ -22,44 +22,44 @@ std::u32string DecodeUtf8(const std::string& utf8) {
 
 std::unique_ptr<BoxFont> BoxFont::Open(const FontLibrary& library, int pixelSize, std::string* error) {
   const std::string name = "sans-serif:pixelsize=" + std::to_string(pixelSize);
-  FcPattern* pattern = library.NameParse(reinterpret_cast<const FcChar8*>(name.c_str()));
+  FcPattern* pattern = library.FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str()));
   if (pattern == nullptr) {
     *error = "fontconfig cannot read " + name;
     return nullptr;
   }
-  library.ConfigSubstitute(library.config, pattern, FcMatchPattern);
-  library.DefaultSubstitute(pattern);
+  library.FcConfigSubstitute(library.config, pattern, FcMatchPattern);
+  library.FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
-  FcPattern* match = library.FontMatch(library.config, pattern, &result);
-  library.PatternDestroy(pattern);
+  FcPattern* match = library.FcFontMatch(library.config, pattern, &result);
+  library.FcPatternDestroy(pattern);
   FcChar8* file = nullptr;
   int index = 0;
-  if (match == nullptr || library.PatternGetString(match, FC_FILE, 0, &file) != FcResultMatch) {
-    if (match != nullptr) library.PatternDestroy(match);
+  if (match == nullptr || library.FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch) {
+    if (match != nullptr) library.FcPatternDestroy(match);
     *error = "fontconfig finds no font for " + name;
     return nullptr;
   }
-  library.PatternGetInteger(match, FC_INDEX, 0, &index);
+  library.FcPatternGetInteger(match, FC_INDEX, 0, &index);
   FT_Face face = nullptr;
-  const bool opened = library.NewFace(library.freetype, reinterpret_cast<const char*>(file), index, &face) == 0;
+  const bool opened = library.FT_New_Face(library.freetype, reinterpret_cast<const char*>(file), index, &face) == 0;
   const std::string path = reinterpret_cast<const char*>(file);
-  library.PatternDestroy(match);
-  if (!opened || library.SetPixelSizes(face, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
-    if (face != nullptr) library.DoneFace(face);
+  library.FcPatternDestroy(match);
+  if (!opened || library.FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
+    if (face != nullptr) library.FT_Done_Face(face);
     *error = "FreeType cannot open " + path;
     return nullptr;
   }
   return std::unique_ptr<BoxFont>(new BoxFont(library, face));
 }
 
-BoxFont::~BoxFont() { library_.DoneFace(face_); }
+BoxFont::~BoxFont() { library_.FT_Done_Face(face_); }
 
 int BoxFont::Ascent() const { return static_cast<int>(face_->size->metrics.ascender >> 6); }
 
 int BoxFont::LineHeight() const { return static_cast<int>(face_->size->metrics.height >> 6); }
 
 int BoxFont::Render(char32_t character, bool draw) const {
-  if (library_.LoadChar(face_, character, draw ? FT_LOAD_RENDER : FT_LOAD_DEFAULT) != 0) return 0;
+  if (library_.FT_Load_Char(face_, character, draw ? FT_LOAD_RENDER : FT_LOAD_DEFAULT) != 0) return 0;
   return static_cast<int>(face_->glyph->advance.x >> 6);
 }
 

@@ -9,20 +9,18 @@
 
 namespace ui::platform::messagebox {
 
+// The functions of each library we call, under their own names.
+#define WHEELVIEW_FONTCONFIG_FUNCTIONS(X)                                                      \
+  X(FcInitLoadConfigAndFonts) X(FcNameParse) X(FcConfigSubstitute) X(FcDefaultSubstitute) \
+  X(FcFontMatch) X(FcPatternGetString) X(FcPatternGetInteger) X(FcPatternDestroy)
+#define WHEELVIEW_FREETYPE_FUNCTIONS(X) \
+  X(FT_Init_FreeType) X(FT_New_Face) X(FT_Set_Pixel_Sizes) X(FT_Load_Char) X(FT_Done_Face)
+
 struct FontLibrary {
-  decltype(&::FcInitLoadConfigAndFonts) InitLoadConfigAndFonts;
-  decltype(&::FcNameParse) NameParse;
-  decltype(&::FcConfigSubstitute) ConfigSubstitute;
-  decltype(&::FcDefaultSubstitute) DefaultSubstitute;
-  decltype(&::FcFontMatch) FontMatch;
-  decltype(&::FcPatternGetString) PatternGetString;
-  decltype(&::FcPatternGetInteger) PatternGetInteger;
-  decltype(&::FcPatternDestroy) PatternDestroy;
-  decltype(&::FT_Init_FreeType) InitFreeType;
-  decltype(&::FT_New_Face) NewFace;
-  decltype(&::FT_Set_Pixel_Sizes) SetPixelSizes;
-  decltype(&::FT_Load_Char) LoadChar;
-  decltype(&::FT_Done_Face) DoneFace;
+#define WHEELVIEW_FONT_POINTER(name) decltype(&::name) name = nullptr;
+  WHEELVIEW_FONTCONFIG_FUNCTIONS(WHEELVIEW_FONT_POINTER)
+  WHEELVIEW_FREETYPE_FUNCTIONS(WHEELVIEW_FONT_POINTER)
+#undef WHEELVIEW_FONT_POINTER
   FcConfig* config = nullptr;   // fontconfig's configuration, loaded once
   FT_Library freetype = nullptr;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The pixels of a client area held on our side, for the backends that draw in software and then
-// hand the result to the window system (X11 through MIT-SHM or XPutImage, the headless display).
+// hand the result to the window system (X11 through MIT-SHM or XPutImage, Wayland in wl_shm
+// buffers, the headless display).
 #include <cstddef>
 #include <cstdint>
 

@@ -1,33 +1,23 @@
 #include "ui/platform/wayland/Libdecor.h"
 
-#include <dlfcn.h>
-
 #include <cstdio>
 #include <optional>
+
+#include "ui/platform/posix/RuntimeLibrary.h"
 
 namespace ui::platform::wayland {
 
 namespace {
 
-// The soname the headers we build with describe.
-constexpr const char* kLibrary = "libdecor-0.so.0";
-
 std::optional<LibdecorFunctions> Load() {
-  void* library = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) {
-    std::fprintf(stderr, "no title bar: %s\n", dlerror());
-    return std::nullopt;
-  }
-  // Kept loaded for the rest of the process: its frames and plugin live as long as our windows.
+  // The soname the headers we build with describe.
+  posix::RuntimeLibrary library("libdecor-0.so.0");
   LibdecorFunctions functions;
-  bool complete = true;
-#define WHEELVIEW_LIBDECOR_RESOLVE(name)                                                  \
-  functions.name = reinterpret_cast<decltype(functions.name)>(dlsym(library, #name)); \
-  complete = complete && functions.name != nullptr;
+#define WHEELVIEW_LIBDECOR_RESOLVE(name) library.Resolve(#name, functions.name);
   WHEELVIEW_LIBDECOR_FUNCTIONS(WHEELVIEW_LIBDECOR_RESOLVE)
 #undef WHEELVIEW_LIBDECOR_RESOLVE
-  if (!complete) {
-    std::fprintf(stderr, "no title bar: %s lacks a function we call\n", kLibrary);
+  if (!library.Complete()) {
+    std::fprintf(stderr, "no title bar: %s\n", library.Reason().c_str());
     return std::nullopt;
   }
   return functions;
