@@ -11,7 +11,8 @@
 
 namespace {
 
-XButtonEvent Press(int type, unsigned button, unsigned state = 0) {
+// A core button event as the server sends it, as the window's handling reads it.
+ui::platform::x11::PointerEvent Press(int type, unsigned button, unsigned state = 0) {
   XButtonEvent event{};
   event.type = type;
   event.button = button;
@@ -20,7 +21,7 @@ XButtonEvent Press(int type, unsigned button, unsigned state = 0) {
   event.y = 20;
   event.x_root = 1010;
   event.y_root = 720;
-  return event;
+  return ui::platform::x11::PointerEventOf(event);
 }
 
 TEST(X11Translation, WheelButtonsBecomeOneWheelMessageEach) {

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "ui/platform/ModalInput.h"
 #include "ui/platform/posix/Poll.h"
 #include "ui/platform/wayland/Scale.h"
 #include "ui/platform/wayland/WaylandWindow.h"
@@ -74,14 +75,14 @@ bool WaylandWindowSystem::WaitAndDispatch() {
 
 // Hands the posted messages to their windows, one at a time: a sink may destroy windows or
 // throw, and what is still posted waits for the next call. While a modal box is up, the pointer
-// and key input of the other windows is dropped.
+// and key input of the other windows is dropped (ModalInput.h).
 bool WaylandWindowSystem::DeliverPosted(wl_surface* modalBox) {
   bool delivered = false;
   while (connection_->HasPosted()) {
     const auto [surface, message] = connection_->TakePosted();
     WaylandWindow* window = connection_->Find(surface);
     if (window == nullptr) continue;
-    if (modalBox != nullptr && surface != modalBox && IsInputMessage(message.Msg)) continue;
+    if (HeldBackByModal(message, surface, modalBox)) continue;
     delivered = true;
     window->Deliver(message);
   }

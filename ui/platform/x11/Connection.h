@@ -45,6 +45,9 @@ class Connection {
   bool Lost() const { return lost_; }
   void MarkLost() { lost_ = true; }
 
+  // The message box that alone takes input while it is up (ModalInput.h); null when none is.
+  const X11Window* modal = nullptr;
+
   // Our windows by X id.
   void Register(::Window id, X11Window* window) { windows_[id] = window; }
   void Unregister(::Window id) { windows_.erase(id); }

@@ -29,8 +29,16 @@ uint16_t KeyFlags(unsigned int state) {
   return flags;
 }
 
-std::optional<TMessage> ButtonMessage(const XButtonEvent& event) {
-  const bool press = event.type == ButtonPress;
+PointerEvent PointerEventOf(const XButtonEvent& event) {
+  return {event.type == ButtonPress, event.button, event.state, {event.x, event.y}, {event.x_root, event.y_root}};
+}
+
+PointerEvent PointerEventOf(const XMotionEvent& event) {
+  return {false, 0, event.state, {event.x, event.y}, {event.x_root, event.y_root}};
+}
+
+std::optional<TMessage> ButtonMessage(const PointerEvent& event) {
+  const bool press = event.press;
   // X gives the state before the event; Windows' flags include the change the message reports.
   uint16_t flags = KeyFlags(event.state);
   if (press) {
@@ -38,15 +46,14 @@ std::optional<TMessage> ButtonMessage(const XButtonEvent& event) {
   } else {
     flags = static_cast<uint16_t>(flags & ~ButtonFlag(event.button));
   }
-  const TPoint client = {event.x, event.y};
   switch (event.button) {
-    case Button1: return MouseMessage(press ? WM_LBUTTONDOWN : WM_LBUTTONUP, flags, client);
-    case Button2: return MouseMessage(press ? WM_MBUTTONDOWN : WM_MBUTTONUP, flags, client);
-    case Button3: return MouseMessage(press ? WM_RBUTTONDOWN : WM_RBUTTONUP, flags, client);
+    case Button1: return MouseMessage(press ? WM_LBUTTONDOWN : WM_LBUTTONUP, flags, event.client);
+    case Button2: return MouseMessage(press ? WM_MBUTTONDOWN : WM_MBUTTONUP, flags, event.client);
+    case Button3: return MouseMessage(press ? WM_RBUTTONDOWN : WM_RBUTTONUP, flags, event.client);
     default: break;
   }
   if (!press) return std::nullopt;  // a wheel notch is a press and a release: one message
-  const TPoint screen = {event.x_root, event.y_root};
+  const TPoint screen = event.screen;
   switch (event.button) {
     case 4: return WheelMessage(WM_MOUSEWHEEL, WHEEL_DELTA, flags, screen);    // away from the user
     case 5: return WheelMessage(WM_MOUSEWHEEL, -WHEEL_DELTA, flags, screen);   // toward the user
@@ -56,8 +63,8 @@ std::optional<TMessage> ButtonMessage(const XButtonEvent& event) {
   }
 }
 
-TMessage MotionMessage(const XMotionEvent& event) {
-  return MouseMessage(WM_MOUSEMOVE, KeyFlags(event.state), {event.x, event.y});
+TMessage MotionMessage(const PointerEvent& event) {
+  return MouseMessage(WM_MOUSEMOVE, KeyFlags(event.state), event.client);
 }
 
 std::optional<TMessage> KeyMessage(XKeyEvent event) {

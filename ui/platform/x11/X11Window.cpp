@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "ui/classes/Exception.h"
+#include "ui/platform/ModalInput.h"
 #include "ui/platform/x11/Input.h"
 #include "ui/platform/x11/Monitors.h"
 #include "ui/platform/x11/Properties.h"
@@ -257,6 +258,7 @@ bool X11Window::PaintIfDamaged() {
 }
 
 void X11Window::DispatchPointer(TMessage message, TPoint screen, TPoint client) {
+  if (HeldBackByModal(message, this, connection_->modal)) return;
   eventPointer_ = PointerAt{screen, client};
   struct Forget {
     std::optional<PointerAt>& pointer;
@@ -283,15 +285,20 @@ void X11Window::HandleEvent(const XEvent& event) {
       mapped_ = false;
       break;
     case ButtonPress:
-    case ButtonRelease:
-      eventPointer_ = PointerAt{{event.xbutton.x_root, event.xbutton.y_root}, {event.xbutton.x, event.xbutton.y}};
-      if (auto message = ButtonMessage(event.xbutton)) Dispatch(*message);
+    case ButtonRelease: {
+      const PointerEvent pointer = PointerEventOf(event.xbutton);
+      if (auto message = ButtonMessage(pointer)) DispatchPointer(*message, pointer.screen, pointer.client);
       break;
-    case MotionNotify:
-      Dispatch(MotionMessage(event.xmotion));
+    }
+    case MotionNotify: {
+      const PointerEvent pointer = PointerEventOf(event.xmotion);
+      DispatchPointer(MotionMessage(pointer), pointer.screen, pointer.client);
       break;
+    }
     case KeyPress:
-      if (auto message = KeyMessage(event.xkey)) Dispatch(*message);
+      if (auto message = KeyMessage(event.xkey); message && !HeldBackByModal(*message, this, connection_->modal)) {
+        Dispatch(*message);
+      }
       break;
     case ClientMessage:
       if (IsDeleteRequest(*connection_, event.xclient)) Dispatch(CloseMessage());

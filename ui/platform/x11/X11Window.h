@@ -44,10 +44,10 @@ class X11Window final : public Window {
   ::Window Handle() const { return handle_; }
   bool IsShown() const { return shown_; }
   void Dispatch(TMessage message) { sink_.Dispatch(message); }
-  // The message of a pointer event handled elsewhere (a scroll valuator's wheel step), with the
-  // positions the event told; the sink may throw.
+  // The message of a pointer event (core or XInput 2), with the positions the event told; held
+  // back while another window's box is up. The sink may throw.
   void DispatchPointer(TMessage message, TPoint screen, TPoint client);
-  // One event for this window; the sink may throw.
+  // One core event for this window; the sink may throw.
   void HandleEvent(const XEvent& event);
   void OnPutCompleted() { buffer_.OnPutCompleted(); }
   // Sends one WM_PAINT for all that was exposed or invalidated, if the window is on the screen

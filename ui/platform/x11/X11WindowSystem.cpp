@@ -57,6 +57,14 @@ std::unique_ptr<Window> X11WindowSystem::CreateDialog(MessageSink& sink, int cli
 // As WaitAndDispatch, with the dialog modal; an end request is left pending for the main loop.
 bool X11WindowSystem::DispatchModal(Window& dialog) {
   auto& modal = static_cast<X11Window&>(dialog);
+  // Only the box takes input meanwhile; a box opened from within this one's handling hands the
+  // rule back when it closes.
+  struct ModalScope {
+    Connection& connection;
+    const X11Window* outer = connection.modal;
+    ~ModalScope() { connection.modal = outer; }
+  } scope{*connection_};
+  connection_->modal = &modal;
   for (;;) {
     if (connection_->Lost() || signals_.Pending()) return false;
     if (DispatchQueued(&modal)) return true;
@@ -94,7 +102,7 @@ bool X11WindowSystem::DispatchQueued(X11Window* modal) {
   for (; count > 0 && !connection_->Lost() && XQLength(display) > 0; --count) {
     XEvent event;
     XNextEvent(display, &event);
-    if (!pointer_.Handle(event, modal)) HandleEvent(event, modal);
+    if (!pointer_.Handle(event)) HandleEvent(event);
   }
   if (connection_->Lost()) return handled;
   if (resourcesChanged_) DispatchDpiChange();
@@ -102,7 +110,7 @@ bool X11WindowSystem::DispatchQueued(X11Window* modal) {
   return painted || handled;
 }
 
-void X11WindowSystem::HandleEvent(const XEvent& event, X11Window* modal) {
+void X11WindowSystem::HandleEvent(const XEvent& event) {
   if (event.type == PropertyNotify && event.xproperty.window == connection_->root) {
     if (event.xproperty.atom == XA_RESOURCE_MANAGER) resourcesChanged_ = true;
     return;
@@ -112,13 +120,7 @@ void X11WindowSystem::HandleEvent(const XEvent& event, X11Window* modal) {
     if (X11Window* window = connection_->Find(completion.drawable)) window->OnPutCompleted();
     return;
   }
-  X11Window* window = connection_->Find(event.xany.window);
-  if (window == nullptr) return;
-  // Under a modal box the other windows take no input, as Windows disables a box's owner.
-  const bool input = event.type == ButtonPress || event.type == ButtonRelease || event.type == MotionNotify ||
-                     event.type == KeyPress;
-  if (modal != nullptr && window != modal && input) return;
-  window->HandleEvent(event);
+  if (X11Window* window = connection_->Find(event.xany.window)) window->HandleEvent(event);
 }
 
 void X11WindowSystem::DispatchDpiChange() {

@@ -37,9 +37,9 @@ class X11WindowSystem final : public WindowSystem, private messagebox::BoxHost {
   bool DispatchModal(Window& dialog) override;
   X11Window* ShownWindow();
 
-  // modal: the box that alone takes input and is painted, while one is open.
+  // modal: the box that alone is painted, while one is open (it alone takes input: ModalInput.h).
   bool DispatchQueued(X11Window* modal = nullptr);
-  void HandleEvent(const XEvent& event, X11Window* modal);
+  void HandleEvent(const XEvent& event);
   void DispatchDpiChange();
   bool PaintDamaged();
   void EndSession();

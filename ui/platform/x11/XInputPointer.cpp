@@ -50,35 +50,10 @@ unsigned int CoreState(const XIDeviceEvent& event) {
 
 int Whole(double coordinate) { return static_cast<int>(std::floor(coordinate)); }
 
-// The fields that core motion and button events share.
-template <typename Core>
-void FillPointerFields(Core& core, const XIDeviceEvent& event) {
-  core.serial = event.serial;
-  core.send_event = event.send_event;
-  core.display = event.display;
-  core.window = event.event;
-  core.root = event.root;
-  core.subwindow = event.child;
-  core.time = event.time;
-  core.x = Whole(event.event_x);
-  core.y = Whole(event.event_y);
-  core.x_root = Whole(event.root_x);
-  core.y_root = Whole(event.root_y);
-  core.state = CoreState(event);
-  core.same_screen = True;
-}
-
-// The core event that an XInput pointer event replaces, for the window's own handling.
-XEvent CoreEvent(const XIDeviceEvent& event, int type) {
-  XEvent core = {};
-  core.type = type;
-  if (type == MotionNotify) {
-    FillPointerFields(core.xmotion, event);
-  } else {
-    FillPointerFields(core.xbutton, event);
-    core.xbutton.button = static_cast<unsigned int>(event.detail);
-  }
-  return core;
+// The pointer event that the core protocol would have told.
+PointerEvent PointerEventOf(const XIDeviceEvent& event) {
+  return {event.evtype == XI_ButtonPress, static_cast<unsigned int>(event.evtype == XI_Motion ? 0 : event.detail),
+          CoreState(event), {Whole(event.event_x), Whole(event.event_y)}, {Whole(event.root_x), Whole(event.root_y)}};
 }
 
 // The event's data, fetched from Xlib and given back on every path (a sink may throw).
@@ -130,7 +105,7 @@ void XInputPointer::Select(::Window window) {
   XISelectEvents(connection_.display, window, masks, 2);
 }
 
-bool XInputPointer::Handle(XEvent& event, const X11Window* modal) {
+bool XInputPointer::Handle(XEvent& event) {
   if (opcode_ < 0 || event.type != GenericEvent || event.xcookie.extension != opcode_) return false;
   CookieData data(connection_.display, event.xcookie);
   if (!data.Fetched()) return true;
@@ -146,11 +121,11 @@ bool XInputPointer::Handle(XEvent& event, const X11Window* modal) {
       break;
     }
     case XI_Motion:
-      OnMotion(*static_cast<const XIDeviceEvent*>(event.xcookie.data), modal);
+      OnMotion(*static_cast<const XIDeviceEvent*>(event.xcookie.data));
       break;
     case XI_ButtonPress:
     case XI_ButtonRelease:
-      OnButton(*static_cast<const XIDeviceEvent*>(event.xcookie.data), modal);
+      OnButton(*static_cast<const XIDeviceEvent*>(event.xcookie.data));
       break;
     default:
       break;
@@ -170,7 +145,7 @@ void XInputPointer::Describe(int sourceId) {
   XIFreeDeviceInfo(info);
 }
 
-void XInputPointer::OnMotion(const XIDeviceEvent& event, const X11Window* modal) {
+void XInputPointer::OnMotion(const XIDeviceEvent& event) {
   X11Window* window = connection_.Find(event.event);
   if (window == nullptr) return;
   const std::vector<ValuatorValue> values = ValuesSet(event.valuators);
@@ -180,27 +155,26 @@ void XInputPointer::OnMotion(const XIDeviceEvent& event, const X11Window* modal)
     scrolling_.Motion(event.sourceid, values);
   }
   const std::vector<WheelStep> steps = scrolling_.Motion(event.sourceid, values);
-  if (modal != nullptr && window != modal) return;  // as Windows disables a box's owner
+  const PointerEvent pointer = PointerEventOf(event);
   if (steps.empty()) {
-    window->HandleEvent(CoreEvent(event, MotionNotify));
+    window->DispatchPointer(MotionMessage(pointer), pointer.screen, pointer.client);
     return;
   }
-  const uint16_t flags = KeyFlags(CoreState(event));
-  const TPoint screen = {Whole(event.root_x), Whole(event.root_y)};
-  const TPoint client = {Whole(event.event_x), Whole(event.event_y)};
+  const uint16_t flags = KeyFlags(pointer.state);
   for (const WheelStep& step : steps) {
-    window->DispatchPointer(WheelMessage(step.vertical ? WM_MOUSEWHEEL : WM_MOUSEHWHEEL, step.delta, flags, screen),
-                            screen, client);
+    const uint32_t msg = step.vertical ? WM_MOUSEWHEEL : WM_MOUSEHWHEEL;
+    window->DispatchPointer(WheelMessage(msg, step.delta, flags, pointer.screen), pointer.screen, pointer.client);
     if (connection_.Find(event.event) != window) return;  // the sink destroyed the window
   }
 }
 
-void XInputPointer::OnButton(const XIDeviceEvent& event, const X11Window* modal) {
+void XInputPointer::OnButton(const XIDeviceEvent& event) {
   // Made up from a valuator's motion, which was the step already.
   if (IsEmulatedWheelButton(event.detail, event.flags)) return;
   X11Window* window = connection_.Find(event.event);
-  if (window == nullptr || (modal != nullptr && window != modal)) return;
-  window->HandleEvent(CoreEvent(event, event.evtype == XI_ButtonPress ? ButtonPress : ButtonRelease));
+  if (window == nullptr) return;
+  const PointerEvent pointer = PointerEventOf(event);
+  if (auto message = ButtonMessage(pointer)) window->DispatchPointer(*message, pointer.screen, pointer.client);
 }
 
 }  // namespace ui::platform::x11
