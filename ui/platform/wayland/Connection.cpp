@@ -150,12 +150,12 @@ void Connection::OnGlobalRemove(uint32_t name) {
   if (removed == outputs.end()) return;
   wl_output* output = removed->output;
   outputs.erase(removed);
-  for (auto& [surface, window] : windows_) window->OnOutputRemoved(output);
+  windows_.ForEach([output](WaylandWindow& window) { window.OnOutputRemoved(output); });
   wl_output_destroy(output);
 }
 
 void Connection::OnOutputsChanged() {
-  for (auto& [surface, window] : windows_) window->OnScaleSourcesChanged();
+  windows_.ForEach([](WaylandWindow& window) { window.OnScaleSourcesChanged(); });
 }
 
 void Connection::OnSeatCapabilities(uint32_t capabilities) {
@@ -187,22 +187,11 @@ int Connection::ScaleOf(wl_output* output) const {
 }
 
 void Connection::Unregister(wl_surface* surface) {
-  windows_.erase(surface);
+  windows_.Remove(surface);
   if (pointer) pointer->Forget(surface);
   if (keyboard) keyboard->Forget(surface);
   // A later window may get the same address: what was posted to this one goes with it.
   std::erase_if(posted_, [surface](const auto& posted) { return posted.first == surface; });
-}
-
-WaylandWindow* Connection::Find(wl_surface* surface) const {
-  const auto found = windows_.find(surface);
-  return found != windows_.end() ? found->second : nullptr;
-}
-
-std::vector<wl_surface*> Connection::Surfaces() const {
-  std::vector<wl_surface*> surfaces;
-  for (const auto& [surface, window] : windows_) surfaces.push_back(surface);
-  return surfaces;
 }
 
 std::pair<wl_surface*, TMessage> Connection::TakePosted() {

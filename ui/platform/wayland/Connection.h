@@ -9,7 +9,6 @@
 #include <wayland-client.h>
 
 #include <deque>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -17,6 +16,7 @@
 
 #include "fractional-scale-v1.h"
 #include "ui/classes/Messages.h"
+#include "ui/platform/core/WindowTable.h"
 #include "viewporter.h"
 #include "xdg-decoration-unstable-v1.h"
 #include "xdg-shell.h"
@@ -72,10 +72,10 @@ class Connection {
   int ScaleOf(wl_output* output) const;
 
   // Our windows by their surface.
-  void Register(wl_surface* surface, WaylandWindow* window) { windows_[surface] = window; }
+  void Register(wl_surface* surface, WaylandWindow* window) { windows_.Add(surface, window); }
   void Unregister(wl_surface* surface);
-  WaylandWindow* Find(wl_surface* surface) const;
-  std::vector<wl_surface*> Surfaces() const;
+  WaylandWindow* Find(wl_surface* surface) const { return windows_.Find(surface); }
+  const WindowTable<wl_surface*, WaylandWindow>& Windows() const { return windows_; }
 
   void Post(wl_surface* surface, TMessage message) { posted_.emplace_back(surface, message); }
   bool HasPosted() const { return !posted_.empty(); }
@@ -92,7 +92,7 @@ class Connection {
 
   bool lost_ = false;
   libdecor* libdecor_ = nullptr;
-  std::map<wl_surface*, WaylandWindow*> windows_;
+  WindowTable<wl_surface*, WaylandWindow> windows_;
   std::deque<std::pair<wl_surface*, TMessage>> posted_;
 };
 

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "ui/platform/ModalInput.h"
+#include "ui/platform/core/ModalInput.h"
 #include "ui/platform/posix/Poll.h"
 #include "ui/platform/wayland/Scale.h"
 #include "ui/platform/wayland/WaylandWindow.h"
@@ -53,10 +53,7 @@ bool WaylandWindowSystem::DispatchModal(Window& dialog) {
 }
 
 WaylandWindow* WaylandWindowSystem::ShownWindow() {
-  for (wl_surface* surface : connection_->Surfaces()) {
-    if (WaylandWindow* window = connection_->Find(surface); window != nullptr && window->IsShown()) return window;
-  }
-  return nullptr;
+  return connection_->Windows().FindIf([](const WaylandWindow& window) { return window.IsShown(); });
 }
 
 bool WaylandWindowSystem::WaitAndDispatch() {
@@ -91,15 +88,12 @@ bool WaylandWindowSystem::DeliverPosted(wl_surface* modalBox) {
 
 bool WaylandWindowSystem::PaintDamaged() {
   bool painted = false;
-  // By surface, looked up each time: a sink may destroy windows meanwhile.
-  for (wl_surface* surface : connection_->Surfaces()) {
-    if (WaylandWindow* window = connection_->Find(surface)) painted = window->PaintIfDamaged() || painted;
-  }
+  connection_->Windows().ForEach([&painted](WaylandWindow& window) { painted = window.PaintIfDamaged() || painted; });
   return painted;
 }
 
 void WaylandWindowSystem::EndSession() {
-  for (wl_surface* surface : connection_->Surfaces()) connection_->Post(surface, EndSessionMessage());
+  for (wl_surface* surface : connection_->Windows().Handles()) connection_->Post(surface, EndSessionMessage());
   DeliverPosted();
 }
 

@@ -67,15 +67,4 @@ void Connection::QueryExtensions() {
                 XRRQueryVersion(display, &major, &minor) != 0 && (major > 1 || (major == 1 && minor >= 5));
 }
 
-X11Window* Connection::Find(::Window id) const {
-  auto found = windows_.find(id);
-  return found == windows_.end() ? nullptr : found->second;
-}
-
-std::vector<::Window> Connection::WindowIds() const {
-  std::vector<::Window> result;
-  for (const auto& [id, window] : windows_) result.push_back(id);
-  return result;
-}
-
 }  // namespace ui::platform::x11

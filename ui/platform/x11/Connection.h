@@ -4,11 +4,10 @@
 // extensions found, and the table from X window ids to our windows.
 #include <X11/Xlib.h>
 
-#include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "ui/platform/core/WindowTable.h"
 #include "ui/platform/x11/Atoms.h"
 #include "ui/platform/x11/PixelConversion.h"
 
@@ -49,10 +48,10 @@ class Connection {
   const X11Window* modal = nullptr;
 
   // Our windows by X id.
-  void Register(::Window id, X11Window* window) { windows_[id] = window; }
-  void Unregister(::Window id) { windows_.erase(id); }
-  X11Window* Find(::Window id) const;
-  std::vector<::Window> WindowIds() const;
+  void Register(::Window id, X11Window* window) { windows_.Add(id, window); }
+  void Unregister(::Window id) { windows_.Remove(id); }
+  X11Window* Find(::Window id) const { return windows_.Find(id); }
+  const WindowTable<::Window, X11Window>& Windows() const { return windows_; }
 
  private:
   Connection() = default;
@@ -61,7 +60,7 @@ class Connection {
 
   bool lost_ = false;
   bool ownColormap_ = false;
-  std::map<::Window, X11Window*> windows_;
+  WindowTable<::Window, X11Window> windows_;
 };
 
 }  // namespace ui::platform::x11

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "ui/classes/Exception.h"
-#include "ui/platform/ModalInput.h"
+#include "ui/platform/core/ModalInput.h"
 #include "ui/platform/x11/Input.h"
 #include "ui/platform/x11/Monitors.h"
 #include "ui/platform/x11/Properties.h"

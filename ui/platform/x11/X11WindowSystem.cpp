@@ -73,10 +73,7 @@ bool X11WindowSystem::DispatchModal(Window& dialog) {
 }
 
 X11Window* X11WindowSystem::ShownWindow() {
-  for (::Window id : connection_->WindowIds()) {
-    if (X11Window* window = connection_->Find(id); window != nullptr && window->IsShown()) return window;
-  }
-  return nullptr;
+  return connection_->Windows().FindIf([](const X11Window& window) { return window.IsShown(); });
 }
 
 bool X11WindowSystem::WaitAndDispatch() {
@@ -128,25 +125,17 @@ void X11WindowSystem::DispatchDpiChange() {
   const int dpi = ReadDpi(*connection_);
   if (dpi == dpi_) return;  // xrdb changed something else
   dpi_ = dpi;
-  ForEachWindow([dpi](X11Window& window) { window.Dispatch(DpiChangedMessage(dpi)); });
+  connection_->Windows().ForEach([dpi](X11Window& window) { window.Dispatch(DpiChangedMessage(dpi)); });
 }
 
 bool X11WindowSystem::PaintDamaged() {
   bool painted = false;
-  ForEachWindow([&painted](X11Window& window) { painted = window.PaintIfDamaged() || painted; });
+  connection_->Windows().ForEach([&painted](X11Window& window) { painted = window.PaintIfDamaged() || painted; });
   return painted;
 }
 
 void X11WindowSystem::EndSession() {
-  ForEachWindow([](X11Window& window) { window.Dispatch(EndSessionMessage()); });
-}
-
-template <typename Action>
-void X11WindowSystem::ForEachWindow(Action action) {
-  // By id, looked up each time: a sink may destroy windows meanwhile.
-  for (::Window id : connection_->WindowIds()) {
-    if (X11Window* window = connection_->Find(id)) action(*window);
-  }
+  connection_->Windows().ForEach([](X11Window& window) { window.Dispatch(EndSessionMessage()); });
 }
 
 // Sleeps until the server or a signal has something for us; no timeout, so an idle program

@@ -44,8 +44,6 @@ class X11WindowSystem final : public WindowSystem, private messagebox::BoxHost {
   bool PaintDamaged();
   void EndSession();
   bool WaitForInput();
-  template <typename Action>
-  void ForEachWindow(Action action);
 
   std::shared_ptr<Connection> connection_;
   XInputPointer pointer_;  // scroll valuators, where the server has XInput 2.1
