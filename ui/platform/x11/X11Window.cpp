@@ -42,9 +42,10 @@ X11Window::X11Window(std::shared_ptr<Connection> connection, MessageSink& sink, 
       handle_(CreateHandle(*connection_, std::max(clientWidth, 1), std::max(clientHeight, 1))),
       width_(std::max(clientWidth, 1)),
       height_(std::max(clientHeight, 1)),
+      placement_(*connection_, handle_),
       buffer_(*connection_, handle_) {
   WriteStandardProperties(*connection_, handle_, connection_->atoms.NET_WM_WINDOW_TYPE_NORMAL);
-  WritePositionHints();
+  placement_.WriteHints(width_, height_);
   connection_->Register(handle_, this);
 }
 
@@ -111,48 +112,11 @@ void X11Window::SetClientSize(int width, int height) {
   XFlush(connection_->display);
 }
 
-// The frame as the window manager last published it; none until it has. A window manager
-// publishes it when it takes the window on, at the map. It could be asked for sooner
-// (_NET_REQUEST_FRAME_EXTENTS), but the answer would hold the first show back: fluxbox never
-// answers, and openbox, sent the window's map before it has answered, at times drops the map. So
-// it is not asked, and a window placed before its frame is known is placed again, once, when the
-// frame is told (PlaceForLateFrame), before the first paint if the events allow.
-FrameExtents X11Window::Frame() {
-  if (!Usable()) return {};
-  if (!frame_) frame_ = ReadFrameExtents(*connection_, handle_);
-  return frame_.value_or(FrameExtents{});
-}
+FrameExtents X11Window::Frame() { return placement_.Frame(); }
 
-TRect X11Window::FrameBounds() {
-  const FrameExtents frame = Frame();
-  int left = requestedLeft_;
-  int top = requestedTop_;
-  // Until the window manager has mapped the window, its frame stands where we asked for it.
-  if (everMapped_ && Usable()) {
-    int x = 0, y = 0;
-    ::Window child;
-    XTranslateCoordinates(connection_->display, handle_, connection_->root, 0, 0, &x, &y, &child);
-    left = x - frame.Left;
-    top = y - frame.Top;
-  }
-  return {left, top, left + frame.Left + width_ + frame.Right, top + frame.Top + height_ + frame.Bottom};
-}
+TRect X11Window::FrameBounds() { return placement_.FrameRect(width_, height_); }
 
-void X11Window::MoveFrameTo(int left, int top) {
-  requestedLeft_ = left;
-  requestedTop_ = top;
-  positioned_ = true;
-  if (!everMapped_ && !frame_ && WindowManagerRunning(*connection_)) {
-    placedWithoutFrame_ = TPoint{left, top};
-  } else {
-    placedWithoutFrame_.reset();
-  }
-  if (!Usable()) return;
-  WritePositionHints();
-  // With the default NorthWest gravity a window manager puts the frame's corner here (ICCCM 4.1.5).
-  XMoveWindow(connection_->display, handle_, left, top);
-  XFlush(connection_->display);
-}
+void X11Window::MoveFrameTo(int left, int top) { placement_.MoveTo(left, top, width_, height_); }
 
 void X11Window::MakeDialog(::Window owner) {
   if (!Usable()) return;
@@ -161,27 +125,9 @@ void X11Window::MakeDialog(::Window owner) {
   WriteAtoms(display, handle_, atoms.NET_WM_WINDOW_TYPE, {atoms.NET_WM_WINDOW_TYPE_DIALOG});
   WriteAtoms(display, handle_, atoms.NET_WM_STATE, {atoms.NET_WM_STATE_MODAL});
   if (owner != None) XSetTransientForHint(display, handle_, owner);
-  fixedSize_ = true;
-  WritePositionHints();
+  placement_.KeepSize();
+  placement_.WriteHints(width_, height_);
   takesFocusOnMap_ = !WindowManagerRunning(*connection_);
-}
-
-void X11Window::WritePositionHints() {
-  XSizeHints hints = {};
-  hints.flags = PWinGravity;
-  hints.win_gravity = NorthWestGravity;
-  if (fixedSize_) {
-    hints.flags |= PMinSize | PMaxSize;
-    hints.min_width = hints.max_width = width_;
-    hints.min_height = hints.max_height = height_;
-  }
-  if (positioned_) {
-    // Ours, to be honoured: otherwise openbox places the window by its own rules.
-    hints.flags |= USPosition | PPosition;
-    hints.x = requestedLeft_;
-    hints.y = requestedTop_;
-  }
-  XSetWMNormalHints(connection_->display, handle_, &hints);
 }
 
 TPoint X11Window::ScreenToClient(TPoint screen) {
@@ -208,8 +154,7 @@ void X11Window::Show(ShowCommand command) {
     XFlush(display);
     return;
   }
-  // A maximised or minimised start is placed by the window manager, not by a late correction.
-  if (command != ShowCommand::Normal) placedWithoutFrame_.reset();
+  if (command != ShowCommand::Normal) placement_.LeaveToWindowManager();
   XWMHints hints = {};
   hints.flags = InputHint | StateHint;
   hints.input = True;
@@ -278,7 +223,7 @@ void X11Window::HandleEvent(const XEvent& event) {
       break;
     case MapNotify:
       mapped_ = true;
-      everMapped_ = true;
+      placement_.OnMapped();
       if (takesFocusOnMap_) XSetInputFocus(connection_->display, handle_, RevertToPointerRoot, CurrentTime);
       break;
     case UnmapNotify:
@@ -304,29 +249,11 @@ void X11Window::HandleEvent(const XEvent& event) {
       if (IsDeleteRequest(*connection_, event.xclient)) Dispatch(CloseMessage());
       break;
     case PropertyNotify:
-      if (event.xproperty.atom == connection_->atoms.NET_FRAME_EXTENTS) {
-        frame_.reset();
-        if (placedWithoutFrame_) PlaceForLateFrame();
-      }
+      if (event.xproperty.atom == connection_->atoms.NET_FRAME_EXTENTS) placement_.OnFrameChanged(width_, height_);
       break;
     default:
       break;
   }
-}
-
-// The window was centred on its work area before its frame was known. Centre the real frame the
-// same way, once; a window placed anywhere else keeps its place.
-void X11Window::PlaceForLateFrame() {
-  const TPoint asked = *placedWithoutFrame_;
-  placedWithoutFrame_.reset();
-  const std::optional<FrameExtents> frame = ReadFrameExtents(*connection_, handle_);
-  if (!frame) return;
-  const TRect area = WorkAreaForRect(*connection_, Bounds(asked.X, asked.Y, width_, height_));
-  if (asked != CentredCorner(area, width_, height_)) return;
-  frame_ = frame;
-  const TPoint corner =
-      CentredCorner(area, int64_t(frame->Left) + width_ + frame->Right, int64_t(frame->Top) + height_ + frame->Bottom);
-  MoveFrameTo(corner.X, corner.Y);
 }
 
 // WM_SIZE tells of a size that ClientRect() did not give yet. The size SetClientSize asked for

@@ -13,6 +13,7 @@
 #include "ui/platform/surface/SurfaceDrawing.h"
 #include "ui/platform/x11/BackBuffer.h"
 #include "ui/platform/x11/Connection.h"
+#include "ui/platform/x11/FramePlacement.h"
 
 namespace ui::platform::x11 {
 
@@ -58,28 +59,18 @@ class X11Window final : public Window {
   bool Usable() const { return !connection_->Lost(); }
   void WriteIcon(const std::vector<IconImage>& images);
   void WritePendingIcon();
-  void WritePositionHints();
   void OnConfigure(const XConfigureEvent& event);
-  void PlaceForLateFrame();
 
   std::shared_ptr<Connection> connection_;
   MessageSink& sink_;
   ::Window handle_ = None;
   int width_;  // the client size as we know it, including one asked for by SetClientSize
   int height_;
-  int requestedLeft_ = 0;  // the frame's position until the window manager has placed it
-  int requestedTop_ = 0;
-  bool positioned_ = false;
-  bool fixedSize_ = false;
   bool takesFocusOnMap_ = false;
   bool shown_ = false;
   std::optional<std::vector<IconImage>> pendingIcon_;  // set before the first show
   bool mapped_ = false;
-  bool everMapped_ = false;
-  std::optional<FrameExtents> frame_;
-  // The frame corner asked for before the first map while the frame was unknown: a window
-  // manager publishes the frame only when it takes the window on.
-  std::optional<TPoint> placedWithoutFrame_;
+  FramePlacement placement_;
   struct PointerAt {
     TPoint screen;
     TPoint client;
