@@ -8,9 +8,7 @@ ends the program with exit code 0.
 Before each step the window is painted black from outside, which the server exposes nothing for:
 the picture seen afterwards is one the program painted after that step."""
 
-import select
 import subprocess
-import time
 import unittest
 
 import xharness as xh
@@ -30,21 +28,6 @@ STEPS = {
         ((1300, 800), (1300, 800), (975, 600)),
     ],
 }
-
-
-def next_line(stream, what, deadline=xh.DEADLINE):
-    """The next line a helper prints on an unbuffered pipe, waited for up to the deadline."""
-    end = time.monotonic() + deadline
-    line = b""
-    while not line.endswith(b"\n"):
-        remaining = end - time.monotonic()
-        if remaining <= 0 or not select.select([stream], [], [], remaining)[0]:
-            raise AssertionError(f"timed out after {deadline:.0f} s waiting for {what}; so far {line!r}")
-        byte = stream.read(1)
-        if not byte:
-            raise AssertionError(f"the helper ended before {what}; so far {line!r}")
-        line += byte
-    return line.decode().strip()
 
 
 def wait_painted_at(program, size):
@@ -67,7 +50,7 @@ class RefusingWindowManager(unittest.TestCase):
             with self.subTest(mode), xh.XSession(screen=(1920, 1200), dpi=96) as session:
                 manager = session.spawn([xh.helper_path("refusing_window_manager"), mode], stdout=subprocess.PIPE,
                                         bufsize=0)
-                self.assertEqual(next_line(manager.stdout, "the window manager's start"), "ready")
+                self.assertEqual(xh.next_line(manager.stdout, "the window manager's start"), "ready")
                 program = session.launch()
                 window = str(program.window())
                 wait_painted_at(program, xh.CLIENT_96)
@@ -77,7 +60,7 @@ class RefusingWindowManager(unittest.TestCase):
                         session.set_dpi(change)
                     else:
                         session.run(["xdotool", "windowsize", window, *map(str, change)])
-                    self.assertEqual(next_line(manager.stdout, f"the request after {change}"),
+                    self.assertEqual(xh.next_line(manager.stdout, f"the request after {change}"),
                                      f"asked {asked[0]}x{asked[1]} gave {real[0]}x{real[1]}")
                     wait_painted_at(program, real)
                     print(f"\n{mode}, {change}: asked for {asked[0]} x {asked[1]}, painted for {real[0]} x {real[1]}")
