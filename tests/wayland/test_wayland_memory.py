@@ -17,39 +17,21 @@ def rss_kib(pid):
         return next(int(line.split()[1]) for line in status if line.startswith("VmRSS:"))
 
 
-def wait_picture_at(program, what, fits):
-    """Until the client area is a size fits() accepts and shows the picture stretched to it."""
-    def take():
-        size = program.content()[2:]
-        if not fits(size):
-            return None
-        image = program.screenshot()
-        image.size = size
-        return image
-
-    def mismatch(image):
-        if (image.width, image.height) != image.size:
-            return f"a {image.width}x{image.height} screenshot of a {image.size} client area"
-        return xh.stretch_mismatch(image)
-
-    return xh.wait_for_picture(take, what, mismatch).size
-
-
 class Memory(unittest.TestCase):
     def test_the_buffers_of_a_large_size_are_given_back(self):
         with wl.Session() as session:
             program = session.launch()
             view = program.view()
-            wait_picture_at(program, "the picture at the first size", lambda size: size == xh.CLIENT_96)
+            wl.wait_client_picture(program, fits=lambda size: size == xh.CLIENT_96)
             before = rss_kib(program.pid)
             # sway sizes the container, title bar and borders included.
             session.swaymsg(SELECT, "resize", "set", "3800", "2100")
-            large = wait_picture_at(program, "the picture at the large size", lambda size: size[0] > 3700)
+            large = wl.wait_client_picture(program, fits=lambda size: size[0] > 3700)
             during = rss_kib(program.pid)
             # Its rect leaves the title bar (deco_rect) out.
             session.swaymsg(SELECT, "resize", "set", str(view["rect"]["width"]),
                             str(view["rect"]["height"] + view["deco_rect"]["height"]))
-            wait_picture_at(program, "the picture at the first size again", lambda size: size == xh.CLIENT_96)
+            wl.wait_client_picture(program, fits=lambda size: size == xh.CLIENT_96)
             xh.wait_until(lambda: rss_kib(program.pid) - before <= VISIT_KEPT_KIB,
                           f"the resident memory back within {VISIT_KEPT_KIB} KiB of the {before} KiB before the visit")
             after = rss_kib(program.pid)

@@ -457,3 +457,48 @@ class Program:
 
     def peak_rss_kib(self):
         return xh.Program.peak_rss_kib(self)
+
+
+def last_window_frame(log):
+    """(width, height, buffer scale) of the last frame committed on the window's surface, from the
+    program's WAYLAND_DEBUG output in the file log; the window's surface is the one given buffers
+    wider than any cursor."""
+    log.seek(0)
+    sizes, scales, attached, last = {}, {}, {}, None
+    for line in log.read().decode(errors="replace").splitlines():
+        if match := re.search(r"-> wl_shm_pool@\d+\.create_buffer\(new id wl_buffer@(\d+), \d+, (\d+), (\d+),", line):
+            sizes[match[1]] = (int(match[2]), int(match[3]))
+        elif match := re.search(r"-> wl_surface@(\d+)\.attach\(wl_buffer@(\d+),", line):
+            attached[match[1]] = sizes.get(match[2], (0, 0))
+        elif match := re.search(r"-> wl_surface@(\d+)\.set_buffer_scale\((\d+)\)", line):
+            scales[match[1]] = int(match[2])
+        elif (match := re.search(r"-> wl_surface@(\d+)\.commit\(\)", line)) and attached.get(match[1], (0, 0))[0] > 256:
+            last = (*attached[match[1]], scales.get(match[1], 1))
+    return last
+
+
+def wait_client_picture(program, scale=1, fits=lambda size: True, frame_log=None):
+    """Until the client area, of a logical size that fits() accepts, shows the picture stretched to
+    that size times scale in a screenshot at that scale; with frame_log (the program's
+    WAYLAND_DEBUG output), also until its last frame is a buffer of that many pixels at that
+    buffer scale (a larger buffer that the compositor shrinks can look the same). Returns the
+    logical size."""
+    def take():
+        size = program.content()[2:]
+        if not fits(size):
+            return None
+        image = program.screenshot(scale)
+        image.expected = (size[0] * scale, size[1] * scale)
+        image.frame = last_window_frame(frame_log) if frame_log else (*image.expected, scale)
+        return image
+
+    def mismatch(image):
+        if image.frame != (*image.expected, scale):
+            return f"the last frame committed is {image.frame} (width, height, scale), {(*image.expected, scale)} expected"
+        if (image.width, image.height) != image.expected:
+            return f"a {image.width}x{image.height} screenshot, {image.expected[0]}x{image.expected[1]} expected"
+        return xh.stretch_mismatch(image)
+
+    image = xh.wait_for_picture(take, f"the picture drawn at scale {scale}", mismatch)
+    return image.expected[0] // scale, image.expected[1] // scale
+
