@@ -145,7 +145,8 @@ int main(int argc, char** argv) {
             changes.width = gaveWidth = askedWidth * 3 / 4;
             changes.height = gaveHeight = askedHeight * 3 / 4;
           }
-          Grant(display, request, sizeBits != 0 ? request.value_mask | CWWidth | CWHeight : request.value_mask, changes);
+          const unsigned long mask = sizeBits != 0 ? request.value_mask | CWWidth | CWHeight : request.value_mask;
+          Grant(display, request, mask, changes);
         } else {
           AnswerUnchanged(display, request.window);
         }

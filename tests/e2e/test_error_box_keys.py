@@ -44,7 +44,8 @@ class ErrorBoxKeys(unittest.TestCase):
                 session.run(["xdotool", "key", closing])
                 wheel("5")
                 self.assertIn(f'"{xh.WHEEL_DOWN_TITLE.decode()}"', xh.next_line(titles.stdout, "the title's change"),
-                              f"the title's first change after {start!r}: {harmless} closed the box, or {closing} did not")
+                              f"the title's first change after {start!r}: {harmless} closed the box, "
+                              f"or {closing} did not")
                 wait_box_gone(session, program)
 
                 session.run([xh.helper_path("send_close"), str(main[0])])

@@ -110,7 +110,8 @@ class Session(xh.Session):
             command = ["setpriv", f"--reuid={owner[0]}", f"--regid={owner[1]}", "--clear-groups"] + command
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SWAYSOCK")}
         env.update(XDG_RUNTIME_DIR=self.runtime, HOME=self.runtime, WLR_BACKENDS="headless",
-                   WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman", WLR_HEADLESS_OUTPUTS="1" if second_output_scale is None else "2")
+                   WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman",
+                   WLR_HEADLESS_OUTPUTS="1" if second_output_scale is None else "2")
         self.server = self.spawn(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.ipc = xh.wait_until(lambda: self._alive() and glob.glob(os.path.join(self.runtime, "sway-ipc.*.sock")),
                                  "sway's IPC socket")[0]
@@ -494,7 +495,8 @@ def wait_client_picture(program, scale=1, fits=lambda size: True, frame_log=None
 
     def mismatch(image):
         if image.frame != (*image.expected, scale):
-            return f"the last frame committed is {image.frame} (width, height, scale), {(*image.expected, scale)} expected"
+            return (f"the last frame committed is {image.frame} (width, height, scale), "
+                    f"{(*image.expected, scale)} expected")
         if (image.width, image.height) != image.expected:
             return f"a {image.width}x{image.height} screenshot, {image.expected[0]}x{image.expected[1]} expected"
         return xh.stretch_mismatch(image)
