@@ -4,6 +4,7 @@ must not have met an unexpected X protocol error), the first-frame timer, and th
 """
 
 import os
+import select
 import shutil
 import signal
 import subprocess
@@ -194,3 +195,19 @@ class SharedProgramTestCase(unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         cls.session.close()
+
+
+def next_line(stream, what, deadline=DEADLINE):
+    """The next line a helper prints on an unbuffered pipe (Popen's bufsize=0), waited for up to
+    the deadline; fails when the helper ends first."""
+    end = time.monotonic() + deadline
+    line = b""
+    while not line.endswith(b"\n"):
+        remaining = end - time.monotonic()
+        if remaining <= 0 or not select.select([stream], [], [], remaining)[0]:
+            raise AssertionError(f"timed out after {deadline:.0f} s waiting for {what}; so far {line!r}")
+        byte = stream.read(1)
+        if not byte:
+            raise AssertionError(f"the helper ended before {what}; so far {line!r}")
+        line += byte
+    return line.decode(errors="replace").rstrip("\n")

@@ -26,6 +26,7 @@ import xharness as xh  # noqa: E402  (shared: program path, waits, the picture a
 
 SOCKET = "wayland-1"  # what sway takes first in a fresh runtime folder
 OUTPUT = "HEADLESS-1"
+SECOND_OUTPUT = "HEADLESS-2"
 OUTPUT_SIZE = (3840, 2160)  # room for the window at scale 2 too
 WESTON_SIZE = (1280, 800)
 KWIN = "/usr/bin/kwin_wayland"
@@ -49,7 +50,9 @@ def _unprivileged():
 class Session(xh.Session):
     """One headless compositor with its own runtime folder."""
 
-    def __init__(self, compositor="sway", scale=1, xwayland=False):
+    def __init__(self, compositor="sway", scale=1, xwayland=False, floating=True, second_output_scale=None):
+        """sway only: floating=False lets windows tile; second_output_scale adds HEADLESS-2 at
+        that scale, right of the first output."""
         self.compositor = compositor
         super().__init__("wheelview-wayland-")
         self.runtime = self.folder
@@ -58,7 +61,7 @@ class Session(xh.Session):
         self.keyboard = None
         try:
             if compositor == "sway":
-                self._start_sway(scale, xwayland)
+                self._start_sway(scale, xwayland, floating, second_output_scale)
             elif compositor == "kwin":
                 self._start_kwin(scale)
             else:
@@ -77,15 +80,19 @@ class Session(xh.Session):
         env.update(extra)
         return env
 
-    def _start_sway(self, scale, xwayland):
+    def _start_sway(self, scale, xwayland, floating=True, second_output_scale=None):
         self.socket = SOCKET
         config = os.path.join(self.runtime, "config")
         width, height = OUTPUT_SIZE
         display_file = os.path.join(self.runtime, "x-display")
         with open(config, "w") as out:
-            # Floating: the window keeps the size it asks for instead of filling a tile.
-            out.write(f"output {OUTPUT} mode {width}x{height} position 0 0 scale {scale}\n"
-                      "for_window [app_id=\".*\"] floating enable\n")
+            out.write(f"output {OUTPUT} mode {width}x{height} position 0 0 scale {scale}\n")
+            if second_output_scale is not None:
+                out.write(f"output {SECOND_OUTPUT} mode {width}x{height} position {width // scale} 0 "
+                          f"scale {second_output_scale}\n")
+            if floating:
+                # Floating: the window keeps the size it asks for instead of filling a tile.
+                out.write("for_window [app_id=\".*\"] floating enable\n")
             if xwayland:
                 # Xwayland runs as sway's user: that user lets root's clients in, then tells the
                 # display sway gave it (written last, so that it is there only once xhost is done).
@@ -103,7 +110,8 @@ class Session(xh.Session):
             command = ["setpriv", f"--reuid={owner[0]}", f"--regid={owner[1]}", "--clear-groups"] + command
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SWAYSOCK")}
         env.update(XDG_RUNTIME_DIR=self.runtime, HOME=self.runtime, WLR_BACKENDS="headless",
-                   WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman", WLR_HEADLESS_OUTPUTS="1")
+                   WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman",
+                   WLR_HEADLESS_OUTPUTS="1" if second_output_scale is None else "2")
         self.server = self.spawn(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.ipc = xh.wait_until(lambda: self._alive() and glob.glob(os.path.join(self.runtime, "sway-ipc.*.sock")),
                                  "sway's IPC socket")[0]
@@ -450,3 +458,49 @@ class Program:
 
     def peak_rss_kib(self):
         return xh.Program.peak_rss_kib(self)
+
+
+def last_window_frame(log):
+    """(width, height, buffer scale) of the last frame committed on the window's surface, from the
+    program's WAYLAND_DEBUG output in the file log; the window's surface is the one given buffers
+    wider than any cursor."""
+    log.seek(0)
+    sizes, scales, attached, last = {}, {}, {}, None
+    for line in log.read().decode(errors="replace").splitlines():
+        if match := re.search(r"-> wl_shm_pool@\d+\.create_buffer\(new id wl_buffer@(\d+), \d+, (\d+), (\d+),", line):
+            sizes[match[1]] = (int(match[2]), int(match[3]))
+        elif match := re.search(r"-> wl_surface@(\d+)\.attach\(wl_buffer@(\d+),", line):
+            attached[match[1]] = sizes.get(match[2], (0, 0))
+        elif match := re.search(r"-> wl_surface@(\d+)\.set_buffer_scale\((\d+)\)", line):
+            scales[match[1]] = int(match[2])
+        elif (match := re.search(r"-> wl_surface@(\d+)\.commit\(\)", line)) and attached.get(match[1], (0, 0))[0] > 256:
+            last = (*attached[match[1]], scales.get(match[1], 1))
+    return last
+
+
+def wait_client_picture(program, scale=1, fits=lambda size: True, frame_log=None):
+    """Until the client area, of a logical size that fits() accepts, shows the picture stretched to
+    that size times scale in a screenshot at that scale; with frame_log (the program's
+    WAYLAND_DEBUG output), also until its last frame is a buffer of that many pixels at that
+    buffer scale (a larger buffer that the compositor shrinks can look the same). Returns the
+    logical size."""
+    def take():
+        size = program.content()[2:]
+        if not fits(size):
+            return None
+        image = program.screenshot(scale)
+        image.expected = (size[0] * scale, size[1] * scale)
+        image.frame = last_window_frame(frame_log) if frame_log else (*image.expected, scale)
+        return image
+
+    def mismatch(image):
+        if image.frame != (*image.expected, scale):
+            return (f"the last frame committed is {image.frame} (width, height, scale), "
+                    f"{(*image.expected, scale)} expected")
+        if (image.width, image.height) != image.expected:
+            return f"a {image.width}x{image.height} screenshot, {image.expected[0]}x{image.expected[1]} expected"
+        return xh.stretch_mismatch(image)
+
+    image = xh.wait_for_picture(take, f"the picture drawn at scale {scale}", mismatch)
+    return image.expected[0] // scale, image.expected[1] // scale
+

@@ -218,6 +218,17 @@ class WindowsProgramTest(unittest.TestCase):
         self.session.run(["xdotool", "windowactivate", "--sync", ids[0], "key", "Return"])
         self.assertEqual(program.wait_exit(WINE_DEADLINE), 1)
 
+    def test_each_fine_wheel_message_is_one_step(self):
+        # A fine wheel or a touchpad sends an eighth of a notch at a time. send_wheel returns
+        # once the window has handled the message; the title is read back from Windows. Each
+        # title differs from the one before it, so each message must have been a step.
+        program = self.launch()
+        self.form()
+        for delta, title in (("15", xharness.WHEEL_UP_TITLE), ("-15", xharness.WHEEL_DOWN_TITLE)):
+            self.session.wine(build_path("tests", "windows", "send_wheel.exe"), delta)
+            self.assertEqual(self.session.probe("form")["title"].encode(), title, f"after a WM_MOUSEWHEEL of {delta}")
+        self.close(program)
+
 
 if __name__ == "__main__":
     unittest.main()
