@@ -43,7 +43,7 @@ class Wheel(xh.ProgramTestCase):
     def test_title_is_also_the_wm_name(self):
         self.program.turn_wheel(4)
         text = self.program.xprop("_NET_WM_NAME")
-        self.assertIn('_NET_WM_NAME(UTF8_STRING) = "上滚轮"', text)
+        self.assertIn(f'_NET_WM_NAME(UTF8_STRING) = "{xh.WHEEL_UP_TITLE.decode()}"', text)
         self.assertIsNone(self.program.process.poll())
 
 
