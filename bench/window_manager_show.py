@@ -3,8 +3,11 @@
 For openbox, xfwm4, fluxbox, icewm and none, in one Xvfb each, wheelview and xmessage are launched
 in turns, and each launch is timed from just before the start to the moment its window is
 viewable (polled with xwininfo). Prints the medians, the ratio and whether the goal (wheelview
-within 1.2 x xmessage's time) is met. The goal is reported, not enforced: a shared machine is too
-noisy to fail on. Exits 1 only when a window never shows.
+within 1.2 x xmessage's time) is met. Then wheelview's launch to first frame without a window
+manager and under one that announces itself and answers nothing (tests/e2e's
+silent_window_manager), fastest of the runs each: an answer waited for, however short the bound,
+shows in every launch (goal: less than 120 ms apart). The goals are reported, not enforced: a
+shared machine is too noisy to fail on. Exits 1 only when a window never shows.
 
     python3 bench/window_manager_show.py BUILD_DIR [--runs N]
 """
@@ -22,6 +25,7 @@ import xharness as xh  # noqa: E402
 
 WINDOW_MANAGERS = ["openbox", "xfwm4", "fluxbox", "icewm", None]
 GOAL = 1.2
+SILENT_GOAL_MS = 120
 
 
 def visible_window(session, instance):
@@ -45,6 +49,30 @@ def time_to_show(session, command):
         session.processes.remove(process)
 
 
+def first_frames(session, runs):
+    frames = []
+    for _ in range(runs):
+        launch = xh.TimedLaunch(session)
+        frames.append(launch.frame_ms)
+        if launch.end() != 0:
+            raise SystemExit("wheelview ended with an error")
+    return frames
+
+
+def silent_window_manager_delay(runs):
+    with xh.XSession() as session:
+        alone = first_frames(session, runs)
+        silent = session.spawn([xh.helper_path("silent_window_manager")], stdout=subprocess.PIPE)
+        if silent.stdout.readline() != b"ready\n":
+            raise SystemExit("silent_window_manager did not start")
+        managed = first_frames(session, runs)
+    delay = min(managed) - min(alone)
+    verdict = "met" if delay < SILENT_GOAL_MS else "MISSED"
+    print(f"launch to first frame, fastest of {runs}: {min(alone):.1f} ms without a window manager, "
+          f"{min(managed):.1f} ms with one that answers nothing (+{delay:.1f} ms, goal < {SILENT_GOAL_MS} ms): "
+          f"{verdict}")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
@@ -65,6 +93,7 @@ def main():
             ours, peer = statistics.median(times["wheelview"]), statistics.median(times["xmessage"])
             verdict = "met" if ours <= GOAL * peer else "MISSED"
             print(f"{name or 'none':<16}{ours:>10.1f}ms{peer:>10.1f}ms{ours / peer:>8.2f}   {verdict}")
+    silent_window_manager_delay(args.runs)
 
 
 if __name__ == "__main__":

@@ -20,9 +20,6 @@ import xharness as xh  # noqa: E402
 # An emulated start, decode and paint takes seconds where a native one takes milliseconds.
 EMULATED_DEADLINE = 4 * xh.DEADLINE
 
-UP = "上滚轮".encode()
-DOWN = "下滚轮".encode()
-
 
 def emulator():
     return shlex.split(os.environ["WHEELVIEW_EMULATOR"])
@@ -44,8 +41,6 @@ class Arm64Program(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.picture = arm64_decoded_picture()
-        rgb = cls.picture.rgb
-        cls.colours = {rgb[i:i + 3] for i in range(0, len(rgb), 3)}
         # Room for the window at the picture's own size.
         cls.session = xh.XSession(screen=(2048, 1280))
 
@@ -69,10 +64,8 @@ class Arm64Program(unittest.TestCase):
     def test_title_and_wheel(self):
         program = self.launch()
         self.assertEqual(program.title(), b"Form1")
-        for button, title in ((4, UP), (5, DOWN)):
-            program.click(button)
-            xh.wait_until(lambda: program.title() == title, f"the title {title.decode()} after button {button}",
-                          EMULATED_DEADLINE)
+        for button in (4, 5):
+            program.turn_wheel(button, deadline=EMULATED_DEADLINE)
 
     def test_picture_at_its_first_size_and_at_1_to_1(self):
         program = self.launch()
@@ -85,9 +78,7 @@ class Arm64Program(unittest.TestCase):
                     self.session.run(["xdotool", "windowmove", window, "0", "0", "windowsize", window,
                                       str(size[0]), str(size[1])])
                 image = self.wait_for_picture(program, *(size or xh.CLIENT_96))
-                rgb = image.rgb
-                foreign = {rgb[i:i + 3] for i in range(0, len(rgb), 3)} - self.colours
-                self.assertEqual(foreign, set(), "pixels of no colour of the decoded picture")
+                self.assertIsNone(xh.shown_pixels_mismatch(image, self.picture))
 
     def test_sigterm_ends_with_0(self):
         program = self.launch()

@@ -1,4 +1,4 @@
-"""What the program must show, in numbers and pixels: its identity and sizes, MulDiv scaling, the
+"""What the program must show, in numbers and pixels: its identity and sizes at each DPI, the
 decoded picture and the picture stretched to a client area, and a wait for a screenshot that shows
 it."""
 
@@ -12,21 +12,48 @@ PROGRAM_ID = "org.wheelview.WheelView"
 TITLE = "Form1"
 WHEEL_UP_TITLE = "上滚轮".encode()
 WHEEL_DOWN_TITLE = "下滚轮".encode()
+WHEEL_TITLES = {4: WHEEL_UP_TITLE, 5: WHEEL_DOWN_TITLE}  # by the X button of the notch
 CLIENT_96 = (948, 587)
 PICTURE_SIZE = (1920, 1200)
 
 
-def mul_div(value, numerator, denominator):
-    """MulDiv as the program scales with it: the exact quotient, halves rounded away from zero."""
-    product = value * numerator
-    quotient, remainder = divmod(abs(product), denominator)
-    if 2 * remainder >= denominator:
-        quotient += 1
-    return quotient if product >= 0 else -quotient
+# The client area at each DPI the tests use, worked out by hand: 948 x 587 times dpi / 96, halves
+# rounded away from zero (587 x 1.25 = 733.75 -> 734, 587 x 1.5 = 880.5 -> 881, 948 x 1.125 =
+# 1066.5 -> 1067, 587 x 1.125 = 660.375 -> 660).
+CLIENT_AT_DPI = {
+    96: (948, 587),
+    108: (1067, 660),
+    120: (1185, 734),
+    144: (1422, 881),
+    192: (1896, 1174),
+}
 
 
 def client_size_at(dpi):
-    return mul_div(CLIENT_96[0], dpi, 96), mul_div(CLIENT_96[1], dpi, 96)
+    return CLIENT_AT_DPI[dpi]
+
+
+# Client pixels and the picture pixels they must show, at the sizes the tests set, worked out by
+# hand: x * 1920 / width and y * 1200 / height rounded down (473 * 1920 / 948 = 957.97 -> 957).
+SHOWN_PIXELS = {
+    (948, 587): [((0, 0), (0, 0)), ((473, 293), (957, 598)), ((947, 586), (1917, 1197)), ((1, 586), (2, 1197))],
+    (500, 300): [((0, 0), (0, 0)), ((249, 149), (956, 596)), ((499, 299), (1916, 1196))],
+    (1800, 200): [((0, 0), (0, 0)), ((899, 101), (958, 606)), ((1799, 199), (1918, 1194))],
+    (1920, 1200): [((0, 0), (0, 0)), ((777, 555), (777, 555)), ((1919, 1199), (1919, 1199))],
+    (1920, 1000): [((0, 0), (0, 0)), ((777, 555), (777, 666)), ((1919, 999), (1919, 1198))],
+    (237, 1033): [((0, 0), (0, 0)), ((118, 516), (955, 599)), ((236, 1032), (1911, 1198))],
+}
+
+
+def shown_pixels_mismatch(image, picture=None):
+    """None when every hand-picked pixel of image's size shows its picture pixel, else the first
+    that does not."""
+    picture = picture or decoded_picture()
+    for (x, y), (source_x, source_y) in SHOWN_PIXELS[(image.width, image.height)]:
+        if image.pixel(x, y) != picture.pixel(source_x, source_y):
+            return (f"pixel ({x}, {y}) is {image.pixel(x, y)}, picture pixel ({source_x}, {source_y}) "
+                    f"is {picture.pixel(source_x, source_y)}")
+    return None
 
 
 _decoded = None
@@ -51,10 +78,19 @@ def picture_colours():
     return {rgb[i:i + 3] for i in range(0, len(rgb), 3)}
 
 
+def source_columns(width, picture_width=PICTURE_SIZE[0]):
+    """The picture column each of width client columns shows: the stretch drops or repeats columns,
+    client column x showing picture column x * 1920 // width."""
+    return [x * picture_width // width for x in range(width)]
+
+
+def source_row(y, height, picture_height=PICTURE_SIZE[1]):
+    return y * picture_height // height
+
+
 def stretched_row(picture, width, height, y, columns):
-    """Row y of the picture stretched to width x height: client pixel (x, y) shows picture pixel
-    (x * 1920 // width, y * 1200 // height)."""
-    source = picture.row(y * picture.height // height)
+    """Row y of the picture stretched to width x height, columns being source_columns(width) * 3."""
+    source = picture.row(source_row(y, height, picture.height))
     return b"".join(source[c:c + 3] for c in columns)
 
 
@@ -63,12 +99,12 @@ def stretch_mismatch(image, picture=None):
     first wrong pixel and how many rows are wrong."""
     picture = picture or decoded_picture()
     width, height = image.width, image.height
-    columns = [x * picture.width // width * 3 for x in range(width)]
+    columns = [c * 3 for c in source_columns(width, picture.width)]
     rows = {}
     wrong_rows = 0
     first = None
     for y in range(height):
-        source_y = y * picture.height // height
+        source_y = source_row(y, height, picture.height)
         expected = rows.get(source_y)
         if expected is None:
             expected = rows[source_y] = stretched_row(picture, width, height, y, columns)

@@ -4,6 +4,7 @@ must not have met an unexpected X protocol error), the first-frame timer, and th
 """
 
 import os
+import re
 import select
 import shutil
 import signal
@@ -132,6 +133,12 @@ def activity(pid):
     with open(f"/proc/{pid}/schedstat") as schedstat:
         runs = int(schedstat.read().split()[2])
     return int(fields[11]) + int(fields[12]), runs
+
+
+def peak_rss_kib(pid):
+    """The process's peak resident memory so far (VmHWM), in KiB."""
+    with open(f"/proc/{pid}/status") as status:
+        return int(re.search(r"VmHWM:\s+(\d+) kB", status.read()).group(1))
 
 
 def assert_idle(test, pid, seconds):

@@ -5,8 +5,8 @@
 //     1 x 1 and 3840 x 2400, live DPI changes (the root's RESOURCE_MANAGER, as xrdb -merge writes
 //     it) and iconify / restore cycles (under a window manager), all interleaved. After every
 //     step the title must be the last direction; the window manager must list one window (no
-//     error box). It starts with a visit to a window larger than the soak's largest, held for a
-//     moment as a user maximised on a large monitor would, and back. It prints the program's
+//     error box). It starts with a visit to a window larger than the soak's largest, as a
+//     user maximised on a large monitor would, and back, until the memory of it is given back. It prints the program's
 //     memory along the way and the wheel-to-title latency:
 //       visit <VmRSS kB> x3          at the start (the opening size), during the visit to
 //                                    4800 x 3000 and after it (the opening size again)
@@ -41,8 +41,11 @@ constexpr int kMaxWidth = 3840;
 constexpr int kMaxHeight = 2400;
 constexpr int kVisitWidth = 4800;
 constexpr int kVisitHeight = 3000;
-// How long the visit lasts: longer than the program keeps a large buffer once it is not needed.
-constexpr std::chrono::milliseconds kVisitLength{5500};
+// After the visit, the program must give back the large window's memory: the driver waits until
+// its VmRSS is back within this much of what it was before (the test holds it to the same), or
+// until kVisitReturnDeadline has passed, and reports what it last read.
+constexpr long kVisitKeptKib = 2048;
+constexpr std::chrono::seconds kVisitReturnDeadline{15};
 const std::string kUp = "上滚轮";
 const std::string kDown = "下滚轮";
 
@@ -55,10 +58,12 @@ const std::string kDown = "下滚轮";
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
 int EndQuietly(Display*) { std::exit(0); }
 
-// The program's rounding: halves away from zero.
-int MulDiv(int value, int numerator, int denominator) {
-  const long product = static_cast<long>(value) * numerator;
-  return static_cast<int>((product + denominator / 2) / denominator);
+// Whether a window side of this many pixels changes when the DPI goes between 96 and 120, worked
+// out by hand: 1 stays 1 either way (1.25 and 0.8 round to 1), 2 grows to 3 (2.5) but stays 2
+// going down (1.6), and 3 or more changes either way (by 0.6 of a pixel at least).
+bool SideRescales(int side, int fromDpi, int toDpi) {
+  if (fromDpi == toDpi || side <= 1) return false;
+  return side >= 3 || toDpi > fromDpi;
 }
 
 // A fixed generator, so that every run walks the same sizes in the same order.
@@ -95,12 +100,7 @@ class Driver {
 
   void Wheel() {
     const bool up = wheelSteps_ % 2 == 0;
-    PointAtWindow();
-    XSync(display_, False);
-    const auto sent = std::chrono::steady_clock::now();
-    XTestFakeButtonEvent(display_, up ? 4 : 5, True, CurrentTime);
-    XTestFakeButtonEvent(display_, up ? 4 : 5, False, CurrentTime);
-    XFlush(display_);
+    const auto sent = ClickOverWindow(up ? 4 : 5);
     if (!WaitFor(PropertyNotify, [this](const XEvent& e) { return e.xproperty.atom == netWmName_; }))
       Fail("no title change after wheel step " + std::to_string(wheelSteps_ + 1) + " (after " + lastOperation_ +
            "): " + Where());
@@ -118,14 +118,13 @@ class Driver {
     // The window manager may adjust the size; any new configuration will do.
     if (changes && !WaitFor(ConfigureNotify, [](const XEvent&) { return true; }))
       Fail("no new size after asking for " + std::to_string(width) + "x" + std::to_string(height));
-    Settle();
     ++resizes_;
     CheckTitle("resize to " + std::to_string(width) + "x" + std::to_string(height));
   }
 
   void ChangeDpi(int dpi) {
     const XWindowAttributes before = Attributes();
-    const bool rescales = MulDiv(before.width, dpi, dpi_) != before.width || MulDiv(before.height, dpi, dpi_) != before.height;
+    const bool rescales = SideRescales(before.width, dpi_, dpi) || SideRescales(before.height, dpi_, dpi);
     dpi_ = dpi;
     const std::string resources = "Xft.dpi:\t" + std::to_string(dpi) + "\n";
     XChangeProperty(display_, root_, XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
@@ -134,7 +133,6 @@ class Driver {
     // The program rescales its window: a new size follows.
     if (rescales && !WaitFor(ConfigureNotify, [](const XEvent&) { return true; }))
       Fail("no rescale after the DPI became " + std::to_string(dpi));
-    Settle();
     ++dpiChanges_;
     CheckTitle("DPI " + std::to_string(dpi));
   }
@@ -154,7 +152,6 @@ class Driver {
     XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &activate);
     XFlush(display_);
     if (!WaitForMapState(IsViewable)) Fail("the window was not restored");
-    Settle();
     ++iconifyCycles_;
     CheckTitle("iconify / restore " + std::to_string(iconifyCycles_));
   }
@@ -180,16 +177,25 @@ class Driver {
     return StatusKb(pid_, "VmRSS:");
   }
 
-  // The window at its opening size, at 4800 x 3000 for a moment, and back.
+  // The window at its opening size, at 4800 x 3000 for a moment, and back; then the memory of
+  // the large window given back, as the program's VmRSS shows it.
   void Visit() {
     const XWindowAttributes opening = Attributes();
     const long before = RssOnceHandled();
     Resize(kVisitWidth, kVisitHeight);
     const long during = RssOnceHandled();
-    const timespec pause{kVisitLength.count() / 1000, (kVisitLength.count() % 1000) * 1'000'000};
-    nanosleep(&pause, nullptr);
     Resize(opening.width, opening.height);
-    const long after = RssOnceHandled();
+    long after = RssOnceHandled();
+    const auto deadline = std::chrono::steady_clock::now() + kVisitReturnDeadline;
+    // The program gives the memory back at a paint, once it has gone a while without needing it:
+    // a part of the window exposed now and then asks for paints until then.
+    while (after - before > kVisitKeptKib && std::chrono::steady_clock::now() < deadline) {
+      XClearArea(display_, window_, 0, 0, 1, 1, True);
+      XFlush(display_);
+      const timespec pause{0, 100'000'000};
+      nanosleep(&pause, nullptr);
+      after = StatusKb(pid_, "VmRSS:");
+    }
     std::printf("visit %ld %ld %ld\n", before, during, after);
   }
 
@@ -204,17 +210,28 @@ class Driver {
   int WheelSteps() const { return wheelSteps_; }
 
  private:
-  // Puts the pointer over the middle of the part of the client area that is on the screen, once
-  // the window is there: a window manager may still be moving it or drawing it back (an animation
-  // after a restore), and a step sent meanwhile would land on whatever is under the pointer.
-  void PointAtWindow() {
+  // Puts the pointer over the middle of the part of the client area that is on the screen and
+  // clicks the button there, with the server grabbed from the look at the window to the click: a
+  // window manager still moving the window (after a resize, or drawing it back after a restore)
+  // cannot move it in between, so the step lands on the window. Returns when the click was sent.
+  std::chrono::steady_clock::time_point ClickOverWindow(unsigned button) {
     const Window topLevel = TopLevelOf(window_);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     for (;;) {
+      XGrabServer(display_);
       if (std::optional<std::pair<int, int>> at = VisibleMiddle()) {
         XTestFakeMotionEvent(display_, DefaultScreen(display_), at->first, at->second, CurrentTime);
-        if (PointerTopLevel() == topLevel) return;
+        if (PointerTopLevel() == topLevel) {
+          const auto sent = std::chrono::steady_clock::now();
+          XTestFakeButtonEvent(display_, button, True, CurrentTime);
+          XTestFakeButtonEvent(display_, button, False, CurrentTime);
+          XUngrabServer(display_);
+          XFlush(display_);
+          return sent;
+        }
       }
+      XUngrabServer(display_);
+      XFlush(display_);
       if (std::chrono::steady_clock::now() > deadline)
         Fail("the window is not under the pointer after " + lastOperation_ + ": " + Where());
       const timespec pause{0, 1'000'000};
@@ -258,17 +275,6 @@ class Driver {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display_, window_, &attributes)) Fail("the window is gone");
     return attributes;
-  }
-
-  // A window manager may follow a new size with moves of its own: let them pass before the
-  // pointer is put over the window.
-  void Settle() {
-    const auto quiet = std::chrono::milliseconds(50);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    auto last = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - last < quiet && std::chrono::steady_clock::now() < deadline) {
-      if (WaitFor(ConfigureNotify, [](const XEvent&) { return true; }, quiet)) last = std::chrono::steady_clock::now();
-    }
   }
 
   // The window and the pointer, for a failure's message.

@@ -61,11 +61,11 @@ def indexed_mismatch(image, grey):
         return f"channel values {sorted(values)} fit no colour cube or grey ramp"
     step = -(-255 // (levels - 1))
     width, height = image.width, image.height
-    columns = [x * picture.width // width * 3 for x in range(width)]
+    columns = [c * 3 for c in xh.source_columns(width)]
     wrong = 0
     first = None
     for y in range(height):
-        source = picture.row(y * picture.height // height)
+        source = picture.row(xh.source_row(y, height))
         actual = image.row(y)
         for x, column in enumerate(columns):
             r, g, b = actual[3 * x:3 * x + 3]
@@ -136,7 +136,7 @@ class Depths(unittest.TestCase):
             # The colours are the ones the screen shows: the window's colormap is the installed one.
             self.assertIn("(installed)", session.run(["xwininfo", "-id", window]))
         image = xh.wait_for_picture(
-            lambda: xh.parse_xwd(session.run(["xwd", "-id", window, "-silent"], binary=True)),
+            lambda: session.screenshot(window),
             "the picture as the visual shows it", lambda image: picture_mismatch(image, bits), deadline=5)
         if bits not in (CUBE, GREY) and min(bits) > 8:
             self.assertIsNone(low_bits_mismatch(session.run(["xwd", "-id", window, "-silent"], binary=True)))

@@ -12,9 +12,6 @@ import unittest
 import boxcheck
 import xharness as xh
 
-UP = "上滚轮".encode()
-DOWN = "下滚轮".encode()
-
 
 def faulty(fault):
     return [xh.helper_path("faulty_wheelview"), fault]
@@ -44,27 +41,16 @@ def wait_box_gone(session, program):
     xh.wait_until(lambda: not windows_of(session, program, "DIALOG"), "the box to go")
 
 
-def screenshot(session, window):
-    return xh.parse_xwd(session.run(["xwd", "-id", str(window), "-silent"], binary=True))
-
-
 def painted_box(session, box):
     """A screenshot of the box once it has painted: mapped, its white panel shown."""
     def probe():
         try:
-            image = screenshot(session, box)
+            image = session.screenshot(box)
         except AssertionError:  # not viewable yet
             return None
         return boxcheck.BoxPixels(image).panel > image.width * 20 and image
 
     return xh.wait_until(probe, "the box painted")
-
-
-def window_geometry(session, window):
-    text = session.run(["xwininfo", "-id", str(window)])
-    return xh.Geometry(*[int(re.search(rf"{field}:\s+(-?\d+)", text).group(1))
-                         for field in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")],
-                       "IsViewable" in text)
 
 
 def title_of(session, window):
@@ -76,10 +62,10 @@ def assert_no_second_box(test, session, program, main):
     its title in turn. A box shown by that paint would be modal and keep the second step from the
     window, so the second title proves that the loop went on without one."""
     session.run(["xdotool", "windowsize", str(main), "400", "300"])
-    xh.wait_until(lambda: (g := window_geometry(session, main)) and (g.width, g.height) == (400, 300), "the resize")
-    for button, title in (("5", DOWN), ("4", UP)):
-        session.run(["xdotool", "mousemove", "--window", str(main), "100", "100", "click", button])
-        xh.wait_until(lambda: title_of(session, main) == title, f"the title {title.decode()}")
+    xh.wait_until(lambda: (g := session.geometry(main)) and (g.width, g.height) == (400, 300), "the resize")
+    for button in (5, 4):
+        session.run(["xdotool", "mousemove", "--window", str(main), "100", "100", "click", str(button)])
+        xh.wait_until(lambda: title_of(session, main) == xh.WHEEL_TITLES[button], "the wheel's title")
     test.assertEqual(windows_of(session, program, "DIALOG"), [], "no second box")
     test.assertIsNone(program.process.poll())
 
@@ -97,7 +83,7 @@ class ErrorBoxes(unittest.TestCase):
                              "WM_NORMAL_HINTS"])
         self.assertIn("_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DIALOG\n", props)
         self.assertRegex(props, r"_NET_WM_STATE\(ATOM\) = .*_NET_WM_STATE_MODAL")
-        geometry = window_geometry(session, box)
+        geometry = session.geometry(box)
         self.assertIn(f"program specified minimum size: {geometry.width} by {geometry.height}\n", props)
         self.assertIn(f"program specified maximum size: {geometry.width} by {geometry.height}\n", props)
         if owner is None:
@@ -112,7 +98,7 @@ class ErrorBoxes(unittest.TestCase):
         area_x, area_y, area_w, area_h = session.workarea()
 
         def corner():
-            geometry = window_geometry(session, box)
+            geometry = session.geometry(box)
             return (geometry.x - left, geometry.y - top, left + geometry.width + right, top + geometry.height + bottom)
 
         def centred():
@@ -158,7 +144,7 @@ class ErrorBoxes(unittest.TestCase):
 
         def ok_button(session, box):
             # The button sits 16 pixels from the right and 11 from the bottom, 88 x 26, at 96 DPI.
-            geometry = window_geometry(session, box)
+            geometry = session.geometry(box)
             session.run(["xdotool", "mousemove", "--window", str(box), str(geometry.width - 16 - 44),
                          str(geometry.height - 11 - 13), "click", "1"])
 
@@ -171,7 +157,7 @@ class ErrorBoxes(unittest.TestCase):
                 if how == "Return":
                     self.assert_box_drawn(session, box)
                     self.assert_dialog(session, box, owner=None)
-                    geometry = window_geometry(session, box)
+                    geometry = session.geometry(box)
                     # With no window manager the box is centred on the screen.
                     self.assertLessEqual(abs(geometry.x * 2 + geometry.width - session.screen[0]), 1, geometry)
                     self.assertLessEqual(abs(geometry.y * 2 + geometry.height - session.screen[1]), 1, geometry)
@@ -185,7 +171,7 @@ class ErrorBoxes(unittest.TestCase):
             program = session.launch(faulty("unknown-class"))
             box = wait_box(session, program)
             boxcheck.assert_box_drawn(self, painted_box(session, box), text_at_least=160, scale=2)
-            self.assertGreaterEqual(window_geometry(session, box).width, 480, "at least 240 pixels at 96 DPI, doubled")
+            self.assertGreaterEqual(session.geometry(box).width, 480, "at least 240 pixels at 96 DPI, doubled")
             session.run(["xdotool", "key", "Escape"])
             self.assertEqual(program.wait_exit(), 1)
 

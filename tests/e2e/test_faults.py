@@ -15,9 +15,6 @@ import unittest
 import xharness as xh
 from test_error_boxes import assert_no_second_box, wait_box, windows_of
 
-UP = "上滚轮".encode()
-DOWN = "下滚轮".encode()
-
 
 def make_jpeg(path, width, height, progressive=False):
     """A solid-colour JPEG made by ImageMagick: cheap to write, as costly to decode as any."""
@@ -133,30 +130,26 @@ class Faults(unittest.TestCase):
             for _ in range(10):
                 session.run(["xdotool", "click", "4", "click", "5"])
             # Each throw opens one box; the steps that arrive while it is open go to the box (as
-            # input to a window under a modal box does), so they raise nothing.
-            boxes = 0
+            # input to a window under a modal box does), so they raise nothing. Behind each box a
+            # step down from another place marks the end: the box after it is either a step of
+            # the storm still queued, or the marker's own, the loop going on after the storm.
+            calls = []
             while True:
-                try:
-                    xh.wait_until(lambda: windows_of(session, program, "DIALOG"), "a box", deadline=2.0)
-                except AssertionError:
-                    break
-                self.assertEqual(len(windows_of(session, program, "DIALOG")), 1, "one box at a time")
-                boxes += 1
+                wait_box(session, program)
+                calls.append(program.process.stderr.readline().decode())  # written before the throw
                 session.run(["xdotool", "key", "Return"])
                 xh.wait_until(lambda: not windows_of(session, program, "DIALOG"), "the box to go")
-            # The loop goes on: the next step throws again and shows its box.
-            session.run(["xdotool", "mousemove", "--window", str(window), "100", "100", "click", "5"])
-            wait_box(session, program)
-            session.run(["xdotool", "key", "Return"])
-            xh.wait_until(lambda: not windows_of(session, program, "DIALOG"), "the last box to go")
-            self.assertEqual(program.title(), DOWN, "the title was set before the handler threw")
+                if not calls[-1].endswith(calls[0].split(" at ")[1]):
+                    break
+                session.run(["xdotool", "mousemove", "--window", str(window), "300", "200", "click", "5"])
+            self.assertEqual(program.title(), xh.WHEEL_DOWN_TITLE, "the title was set before the handler threw")
 
             session.run([xh.helper_path("send_close"), str(window)])
             self.assertEqual(program.wait_exit(), 0)
-            calls = program.process.stderr.read().decode().split("\n")[:-1]
-            print(f"\n20 steps in a storm: {boxes} boxes for {len(calls) - 1} throws, then one more")
-            self.assertGreaterEqual(boxes, 1)
-            self.assertEqual(len(calls), boxes + 1, f"one box per throw: {calls}")
+            unboxed = program.process.stderr.read().decode()
+            print(f"\n20 steps in a storm: {len(calls) - 1} boxes, then the marker's")
+            self.assertEqual(unboxed, "", "a throw without its box")
+            self.assertGreaterEqual(len(calls), 2, "a box of the storm and the marker's")
             self.assertEqual(calls[-1].split()[0], "down")
 
     @unittest.skipIf(os.environ.get("WHEELVIEW_SANITIZED"), "the sanitizers reserve more address space than the limit")
@@ -169,8 +162,7 @@ class Faults(unittest.TestCase):
         with xh.XSession() as session:
             program = session.launch([xh.helper_path("faulty_wheelview"), "picture-file", self.huge_picture],
                                      preexec_fn=limited)
-            box = wait_box(session, program)
-            self.assertTrue(box)
+            wait_box(session, program)
             session.run(["xdotool", "key", "Return"])
             xh.wait_until(lambda: not windows_of(session, program, "DIALOG"), "the box to go")
             # The program goes on: it follows a resize and shows no second box.

@@ -31,8 +31,7 @@ class Idle(unittest.TestCase):
         with xh.XSession() as session:
             program = session.launch()
             wait_painted(program)
-            program.click(4)
-            xh.wait_until(lambda: program.title() == "上滚轮".encode(), "the wheel's title")
+            program.turn_wheel(4)
             xh.assert_idle(self, program.pid, 3.0)
             self.assertIsNone(program.process.poll())
 

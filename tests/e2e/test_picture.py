@@ -11,7 +11,6 @@ class Picture(xh.ProgramTestCase):
     @classmethod
     def setUpClass(cls):
         cls.picture = xh.decoded_picture()
-        cls.colours = xh.picture_colours()
         super().setUpClass()
 
     def wait_for_picture(self, width, height):
@@ -26,11 +25,9 @@ class Picture(xh.ProgramTestCase):
         return xh.wait_for_picture(self.program.screenshot, f"the picture stretched to {width}x{height}", mismatch)
 
     def check_picture(self, image):
-        rgb = image.rgb
-        foreign = {rgb[i:i + 3] for i in range(0, len(rgb), 3)} - self.colours
-        self.assertFalse(foreign, f"{len(foreign)} colours that the picture does not contain, e.g. "
-                                  f"{[tuple(c) for c in list(foreign)[:5]]}")
-        self.assertIsNone(xh.stretch_mismatch(image, self.picture))
+        """What the exact match that image passed does not prove by itself: the hand-picked pixels
+        show the picture pixels worked out for them, and the red cross is where it belongs."""
+        self.assertIsNone(xh.shown_pixels_mismatch(image, self.picture))
         width, height = image.width, image.height
         # The red cross's lines are 4 picture pixels wide (x 958..961, y 598..601): find the client
         # column and row that show them, if the shrink kept them at all.

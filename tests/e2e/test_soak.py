@@ -69,7 +69,9 @@ class Soak(unittest.TestCase):
 
             # No error box, and idle again: no processor time while nothing happens.
             self.assertIsNone(program.process.poll(), "the program is still running")
-            time.sleep(0.5)
+            # A wheel step whose title has come back: the program has handled all that came before.
+            program.turn_wheel(5)
+            program.turn_wheel(4)
             xh.assert_idle(self, program.pid, 2.0)
 
             session.run([xh.helper_path("send_close"), str(window)])

@@ -19,11 +19,10 @@ class StartupFigures(unittest.TestCase):
             for _ in range(self.RUNS):
                 launch = xh.TimedLaunch(session)
                 pid, map_ms, frame_ms = launch.pid, launch.map_ms, launch.frame_ms
-                with open(f"/proc/{pid}/status") as status:
-                    peaks.append(int(status.read().partition("VmHWM:")[2].split()[0]))
+                peaks.append(xh.peak_rss_kib(pid))
                 # The whole first frame, checked against the decoded picture.
                 window = session.run(["xdotool", "search", "--pid", str(pid)]).split()[0]
-                image = xh.parse_xwd(session.run(["xwd", "-id", window, "-silent"], binary=True))
+                image = session.screenshot(window)
                 self.assertIsNone(xh.stretch_mismatch(image))
                 self.assertEqual(launch.end(), 0, "the program's exit code")
                 mapped.append(map_ms)

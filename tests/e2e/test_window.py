@@ -23,7 +23,8 @@ class WindowWithoutWindowManager(unittest.TestCase):
 
     def test_size_at_each_dpi_centred_on_the_screen(self):
         # (Xft.dpi or None for none, screen); no _NET_WORKAREA: the work area is the whole screen.
-        for dpi, screen in [(None, (1920, 1080)), (96, (1920, 1080)), (120, (1920, 1080)), (192, (3840, 2160))]:
+        for dpi, screen in [(None, (1920, 1080)), (96, (1920, 1080)), (108, (1920, 1080)), (120, (1920, 1080)),
+                            (144, (1920, 1080)), (192, (3840, 2160))]:
             with self.subTest(dpi=dpi):
                 self.check_window(dpi, screen, None)
 

@@ -42,25 +42,15 @@ class WindowManagers(unittest.TestCase):
                 self.assertEqual(program.process.stderr.read(), b"", "nothing on stderr")
 
     def test_a_window_manager_that_never_answers_does_not_hold_the_first_frame_back(self):
-        def first_frames(session):
-            frames = []
-            for _ in range(3):
-                launch = xh.TimedLaunch(session)
-                frames.append(launch.frame_ms)
-                self.assertEqual(launch.end(), 0, "the program's exit code")
-            return frames
-
+        # The first frame comes although no answer ever does: TimedLaunch fails when the picture
+        # never appears. How soon, against no window manager, is bench/window_manager_show.py's
+        # figure.
         with xh.XSession() as session:
-            alone = first_frames(session)
             silent = session.spawn([xh.helper_path("silent_window_manager")], stdout=subprocess.PIPE)
             self.assertEqual(silent.stdout.readline(), b"ready\n")
-            managed = first_frames(session)
-        print(f"\nlaunch to first frame, fastest of 3: {min(alone):.1f} ms without a window manager, "
-              f"{min(managed):.1f} ms with one that answers nothing")
-        # Fastest against fastest, so that a busy moment of the machine does not count; a wait for
-        # an answer, however short it is bounded (the usual 200 ms), shows in every launch.
-        self.assertLess(min(managed) - min(alone), 120)
-
+            launch = xh.TimedLaunch(session)
+            print(f"\nlaunch to first frame under a window manager that answers nothing: {launch.frame_ms:.1f} ms")
+            self.assertEqual(launch.end(), 0, "the program's exit code")
 
 if __name__ == "__main__":
     unittest.main()

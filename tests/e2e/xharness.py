@@ -13,14 +13,16 @@ import re
 import select
 import shutil
 import subprocess
+import threading
 import time
 
 # Handed on: the tests reach every harness name through this module.
-from expectations import (CLIENT_96, PICTURE_SIZE, PROGRAM_ID, TITLE, WHEEL_DOWN_TITLE, WHEEL_UP_TITLE,  # noqa: F401
+from expectations import (CLIENT_96, PICTURE_SIZE, PROGRAM_ID, TITLE, WHEEL_DOWN_TITLE, WHEEL_TITLES,  # noqa: F401
+                          WHEEL_UP_TITLE,
                           client_size_at,
-                          decoded_picture, is_blue, is_red, mul_div, picture_colours, reduced_picture,
-                          stretch_mismatch, stretched_row, wait_for_picture)
-from processes import (DEADLINE, POLL, Session, SharedProgramTestCase, TimedLaunch, activity,  # noqa: F401
+                          decoded_picture, is_blue, is_red, picture_colours, reduced_picture, shown_pixels_mismatch,
+                          source_columns, source_row, stretch_mismatch, stretched_row, wait_for_picture)
+from processes import (DEADLINE, POLL, Session, SharedProgramTestCase, TimedLaunch, activity, peak_rss_kib,  # noqa: F401
                        assert_idle, helper_path, program_path, unexpected_x_errors, wait_until)
 from screenshots import Image, Palette, parse_xwd, read_ppm  # noqa: F401
 from processes import next_line  # noqa: F401
@@ -172,6 +174,20 @@ class XSession(Session):
         numbers = re.findall(r"\d+", text.partition("=")[2])
         return tuple(int(n) for n in numbers) if len(numbers) == 4 else None
 
+    def screenshot(self, window):
+        """A window's contents as xwd reads them from the server."""
+        return parse_xwd(self.run(["xwd", "-id", str(window), "-silent"], binary=True))
+
+    def geometry(self, window):
+        """A window's place on the root, size and whether it is viewable, as xwininfo tells them."""
+        text = self.run(["xwininfo", "-id", str(window)])
+
+        def field(name):
+            return int(re.search(rf"{name}:\s+(-?\d+)", text).group(1))
+
+        return Geometry(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"),
+                        field("Height"), "IsViewable" in text)
+
     def workarea(self):
         text = self.xprop_root("_NET_WORKAREA")
         numbers = [int(n) for n in re.findall(r"\d+", text.partition("=")[2])]
@@ -229,13 +245,7 @@ class Program:
         return None
 
     def geometry(self):
-        text = self.session.run(["xwininfo", "-id", str(self.window())])
-
-        def field(name):
-            return int(re.search(rf"{name}:\s+(-?\d+)", text).group(1))
-
-        return Geometry(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"),
-                        field("Height"), "IsViewable" in text)
+        return self.session.geometry(self.window())
 
     def wait_viewable(self):
         return wait_until(lambda: (g := self.geometry()).viewable and g, "the window to be mapped")
@@ -256,12 +266,57 @@ class Program:
         return self.session.frame_extents(self.window())
 
     def screenshot(self):
-        data = self.session.run(["xwd", "-id", str(self.window()), "-silent"], binary=True)
-        return parse_xwd(data)
+        return self.session.screenshot(self.window())
 
     def click(self, button, x=100, y=100):
         self.session.run(["xdotool", "mousemove", "--window", str(self.window()), str(x), str(y),
                           "click", str(button)])
+
+    def wait_title(self, expected, deadline=DEADLINE):
+        wait_until(lambda: self.title() == expected, f"the title {expected.decode()}", deadline)
+
+    def turn_wheel(self, button, x=100, y=100, deadline=DEADLINE):
+        """One notch up (4) or down (5) over (x, y), and the title it must give, waited for."""
+        self.click(button, x, y)
+        self.wait_title(WHEEL_TITLES[button], deadline)
+
+    def watch_titles(self):
+        """Every title the window takes from now on, in a list that fills while the test goes on
+        (a title set again unchanged is not listed twice); the watcher ends with the session."""
+        watcher = self.session.spawn(["stdbuf", "-oL", "xprop", "-spy", "-id", str(self.window()), "_NET_WM_NAME"],
+                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        titles = []
+        started = threading.Event()
+
+        def follow():
+            current = None
+            for line in watcher.stdout:
+                match = re.search(rb'= "(.*)"$', line.rstrip(b"\n"))
+                title = match.group(1) if match else line
+                if not started.is_set():
+                    current = title
+                    started.set()  # xprop prints the title it finds first: from here on, changes
+                elif title != current:
+                    current = title
+                    titles.append(title)
+
+        threading.Thread(target=follow, daemon=True).start()
+        wait_until(lambda: started.wait(POLL), "the title watcher to start")
+        return titles
+
+    def assert_not_a_wheel_step(self, test, send):
+        """send() is taken as no wheel step. From each title, the notch that keeps it and the one
+        that turns it, sent behind it, show that the program has handled it (it handles its input
+        in order); send() taken as the notch that turns the title would show among the titles."""
+        for keep, turn in ((5, 4), (4, 5)):
+            self.turn_wheel(keep)
+            titles = self.watch_titles()
+            send()
+            self.click(keep)
+            self.click(turn)
+            self.wait_title(WHEEL_TITLES[turn])
+            wait_until(lambda: titles, "the watcher's word of the new title")
+            test.assertEqual(titles, [WHEEL_TITLES[turn]], "the titles the window took")
 
     def wait_exit(self, deadline=DEADLINE):
         try:
@@ -285,8 +340,7 @@ class Program:
         return activity(self.pid)[0]
 
     def peak_rss_kib(self):
-        with open(f"/proc/{self.pid}/status") as status:
-            return int(re.search(r"VmHWM:\s+(\d+) kB", status.read()).group(1))
+        return peak_rss_kib(self.pid)
 
 
 class ProgramTestCase(SharedProgramTestCase):

@@ -15,11 +15,8 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
 import xharness  # noqa: E402
-from xharness import wait_until  # noqa: E402
 
 ID = "org.wheelview.WheelView"
-UP = "上滚轮".encode()
-DOWN = "下滚轮".encode()
 INSTALLED = ["/usr/bin/wheelview", f"/usr/share/applications/{ID}.desktop", f"/usr/share/metainfo/{ID}.metainfo.xml",
              "/usr/share/man/man1/wheelview.1.gz", "/usr/share/doc/wheelview/copyright"] + \
             [f"/usr/share/icons/hicolor/{s}x{s}/apps/{ID}.png" for s in (16, 24, 32, 48, 256)]
@@ -106,9 +103,8 @@ class DebianPackageTest(unittest.TestCase):
             self.assertEqual(program.title(), b"Form1")
             image = xharness.wait_for_picture(program.screenshot)
             self.assertEqual((image.width, image.height), xharness.CLIENT_96)
-            for button, title in ((5, DOWN), (4, UP)):
-                program.click(button)
-                wait_until(lambda: program.title() == title, f"the title {title.decode()} after button {button}")
+            for button in (5, 4):
+                program.turn_wheel(button)
             session._end(program.process)  # SIGTERM: the program's end request
             self.assertEqual(program.process.returncode, 0)
 

@@ -16,7 +16,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "windows"))
-from test_windows import DOWN, UP, WINE_DEADLINE, WineProgram, WineSession  # noqa: E402
+from test_windows import WINE_DEADLINE, WineProgram, WineSession  # noqa: E402
 from xharness import wait_until  # noqa: E402
 
 UNINSTALL = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
@@ -59,11 +59,11 @@ class InstallerTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.session = WineSession(window_manager=True)
-        subprocess.run(["wineserver", "-k"], env=cls.session.env(), capture_output=True, check=False)
+        cls.session.end_wineserver()
 
     @classmethod
     def tearDownClass(cls):
-        subprocess.run(["wineserver", "-k"], env=cls.session.env(), capture_output=True, check=False)
+        cls.session.end_wineserver()
         cls.session.close()
 
     def registry(self):
@@ -71,8 +71,7 @@ class InstallerTest(unittest.TestCase):
         it once its server has ended (system.reg: "[key] time" lines, then the key's values; the
         times are left out). Left out too: the empty folders in which msiexec keeps what it knows
         of installed products, which Windows always has and Wine makes at its first install."""
-        subprocess.run(["wineserver", "-w"], env=self.session.env(), capture_output=True, timeout=WINE_DEADLINE,
-                       check=False)
+        self.session.wait_wineserver()
         found, key = set(), None
         with open(os.path.join(os.environ["WINEPREFIX"], "system.reg"), encoding="utf-8", errors="replace") as stored:
             for line in stored:
@@ -155,10 +154,8 @@ class InstallerTest(unittest.TestCase):
         program = WineProgram(self.session, launched.process, launched.started)
         wait_until(lambda: program.geometry().viewable, "the installed program's window", WINE_DEADLINE)
         self.assertEqual(program.title(), b"Form1")
-        for button, title in ((5, DOWN), (4, UP)):
-            program.click(button, 300, 200)
-            wait_until(lambda: program.title() == title, f"the title {title.decode()} after button {button}",
-                       WINE_DEADLINE)
+        for button in (5, 4):
+            program.turn_wheel(button, 300, 200, WINE_DEADLINE)
         self.session._end(launched.process)  # ended before the removal, as a user would close it
 
 

@@ -68,6 +68,8 @@ TEST(GeometryArithmetic, ScalesAsMulDivRoundsAndSaturatesWhereItFails) {
       }
   EXPECT_EQ(ui::ScaleCoordinate(948, 120, 96), 1185);
   EXPECT_EQ(ui::ScaleCoordinate(-11, 120, 96), -14);
+  EXPECT_EQ(ui::ScaleCoordinate(587, 144, 96), 881);  // 880.5: a half rounds away from zero
+  EXPECT_EQ(ui::ScaleCoordinate(-11, 144, 96), -17);  // -16.5
   EXPECT_EQ(ui::ScaleCoordinate(587, 96, 0), 587);  // a DPI of nothing changes nothing
 }
 
@@ -173,6 +175,25 @@ std::vector<StoredExtreme> StoredExtremes() {
   return table;
 }
 
+// The window's background, which is all that shows where the picture is not painted.
+constexpr uint32_t kButtonFace = 0xFFF0F0F0u;
+
+// The client side a stored extreme opens with, worked out by hand: the stored value is clamped to
+// 0 .. 16384 first, then scaled by dpi / 96 (x 2 at 192 DPI) and clamped again.
+int32_t ClientSideOpened(int32_t stored, int dpi) {
+  struct Row {
+    int32_t stored, at96, at192;
+  };
+  static const Row kTable[] = {
+      {kMin, 0, 0},         {kMin + 1, 0, 0},       {-16385, 0, 0},        {-1, 0, 0},          {0, 0, 0},
+      {1, 1, 2},            {16385, 16384, 16384},  {kMax - 1, 16384, 16384}, {kMax, 16384, 16384},
+  };
+  for (const Row& row : kTable)
+    if (row.stored == stored) return dpi == 96 ? row.at96 : row.at192;
+  ADD_FAILURE() << "no hand-worked size for " << stored;
+  return -1;
+}
+
 // Each stored extreme opens with its values clamped (the window's own at 96 and at 192 DPI, where
 // they are scaled), and the window is shown and painted when its surface is of a size a test can
 // afford (a client area of the largest size is checked without being painted).
@@ -194,9 +215,8 @@ TEST(StoredGeometry, AbsurdValuesOpenClampedAndPaint) {
       EXPECT_TRUE(WithinTheRule(client));
       EXPECT_TRUE(WithinTheRule(form->img1->BoundsRect()));
       if (extreme.object == "Form1" && extreme.property != "PixelsPerInch") {
-        const int32_t stored = std::clamp<int32_t>(static_cast<int32_t>(extreme.value), 0, kLimit);
-        const int32_t expected = std::clamp(ui::MulDiv(stored, dpi, 96), 0, kLimit);
-        EXPECT_EQ(extreme.property == "ClientWidth" ? client.Width() : client.Height(), expected);
+        EXPECT_EQ(extreme.property == "ClientWidth" ? client.Width() : client.Height(),
+                  ClientSideOpened(static_cast<int32_t>(extreme.value), dpi));
       }
       if (extreme.align == "alClient") {
         EXPECT_EQ(form->img1->BoundsRect(), client);
@@ -207,7 +227,7 @@ TEST(StoredGeometry, AbsurdValuesOpenClampedAndPaint) {
       EXPECT_EQ(window.LastPresented(), client);
       const ui::TRect image = form->img1->BoundsRect().Intersect(client);
       if (!image.IsEmpty()) {
-        EXPECT_NE(window.Pixel(image.Left, image.Top), 0u) << "the picture is painted";
+        EXPECT_NE(window.Pixel(image.Left, image.Top), kButtonFace) << "the picture is painted over the background";
       }
     }
 }

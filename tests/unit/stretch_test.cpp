@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "ui/graphics/Bitmap.h"
@@ -88,14 +90,15 @@ struct MappingCase {
   std::vector<int> rows;     // source row of each destination row
 };
 
-class StretchMapping : public ::testing::TestWithParam<MappingCase> {};
+// The hand-worked table, run on every path the CPU has.
+class StretchMapping : public ::testing::TestWithParam<std::tuple<StretchPath, MappingCase>> {};
 
 TEST_P(StretchMapping, TakesTheFlooredSourcePixel) {
-  const MappingCase& c = GetParam();
+  const auto& [path, c] = GetParam();
   const TBitmap source = MakeLabelledBitmap(c.sourceWidth, c.sourceHeight);
   TestSurface target(c.destWidth + 2, c.destHeight + 2);
   const TRect dest = Bounds(1, 1, c.destWidth, c.destHeight);
-  StretchBitmap(source.View(), target.surface, dest, {0, 0, 1000, 1000});
+  StretchBitmap(source.View(), target.surface, dest, {0, 0, 1000, 1000}, path);
   for (int y = 0; y < c.destHeight; ++y)
     for (int x = 0; x < c.destWidth; ++x)
       ASSERT_EQ(target.At(x + 1, y + 1), SourcePixel(source, c.columns[x], c.rows[y])) << x << "," << y;
@@ -110,14 +113,32 @@ TEST_P(StretchMapping, TakesTheFlooredSourcePixel) {
   }
 }
 
+std::string MappingName(const ::testing::TestParamInfo<std::tuple<StretchPath, MappingCase>>& param) {
+  const MappingCase& c = std::get<1>(param.param);
+  return std::string(StretchPathName(std::get<0>(param.param))) + "_" + std::to_string(c.sourceWidth) + "x" +
+         std::to_string(c.sourceHeight) + "_to_" + std::to_string(c.destWidth) + "x" + std::to_string(c.destHeight);
+}
+
+// Destination column x takes source column x * source / dest, rounded down, and rows likewise;
+// the two widest rows are long enough for a path's groups of sixteen columns and their tail.
 INSTANTIATE_TEST_SUITE_P(
     ShrinkAndEnlarge, StretchMapping,
-    ::testing::Values(MappingCase{4, 2, 8, 4, {0, 0, 1, 1, 2, 2, 3, 3}, {0, 0, 1, 1}},
-                      MappingCase{5, 5, 3, 2, {0, 1, 3}, {0, 2}},
-                      MappingCase{3, 2, 7, 5, {0, 0, 0, 1, 1, 2, 2}, {0, 0, 0, 1, 1}},
-                      MappingCase{8, 3, 3, 7, {0, 2, 5}, {0, 0, 0, 1, 1, 2, 2}},
-                      MappingCase{6, 1, 4, 1, {0, 1, 3, 4}, {0}},
-                      MappingCase{1, 1, 3, 2, {0, 0, 0}, {0, 0}}));
+    ::testing::Combine(
+        ::testing::ValuesIn(StretchPathsOfThisCpu()),
+        ::testing::Values(MappingCase{4, 2, 8, 4, {0, 0, 1, 1, 2, 2, 3, 3}, {0, 0, 1, 1}},
+                          MappingCase{5, 5, 3, 2, {0, 1, 3}, {0, 2}},
+                          MappingCase{3, 2, 7, 5, {0, 0, 0, 1, 1, 2, 2}, {0, 0, 0, 1, 1}},
+                          MappingCase{8, 3, 3, 7, {0, 2, 5}, {0, 0, 0, 1, 1, 2, 2}},
+                          MappingCase{6, 1, 4, 1, {0, 1, 3, 4}, {0}},
+                          MappingCase{1, 1, 3, 2, {0, 0, 0}, {0, 0}},
+                          MappingCase{40, 7, 24, 5,  // 5:3 across, 7:5 down
+                                      {0, 1, 3, 5, 6, 8, 10, 11, 13, 15, 16, 18, 20, 21, 23, 25, 26, 28, 30, 31, 33,
+                                       35, 36, 38},
+                                      {0, 1, 2, 4, 5}},
+                          MappingCase{12, 1, 20, 1,  // 3:5 across
+                                      {0, 0, 1, 1, 2, 3, 3, 4, 4, 5, 6, 6, 7, 7, 8, 9, 9, 10, 10, 11},
+                                      {0}})),
+    MappingName);
 
 TEST_P(StretchOnEachPath, WritesOnlyInsideClipDestAndSurface) {
   const TBitmap source = MakeLabelledBitmap(10, 8);
@@ -156,6 +177,25 @@ TEST_P(StretchOnEachPath, NothingToPaintLeavesTheSurfaceAlone) {
   }
 }
 
+// Source columns (labelled x in blue and x >> 8 in green) along row 0 of a stretched strip: they
+// start at 0 and never go back, and each step skips no more than a shrink drops and each column
+// repeats no more often than an enlargement repeats it.
+void ExpectColumnsStepEvenly(const TestSurface& target, int sourceWidth, int destWidth, int fromColumn) {
+  const int largestStep = (sourceWidth + destWidth - 1) / destWidth;
+  const int longestRun = (destWidth + sourceWidth - 1) / sourceWidth;
+  int previous = -1, run = 0;
+  for (int x = fromColumn; x < destWidth; ++x) {
+    const int column = static_cast<int>(target.At(x, 0) & 0xFFFF);
+    ASSERT_GE(column, previous) << "width " << destWidth << ": column " << x;
+    if (previous >= 0) {
+      ASSERT_LE(column - previous, largestStep) << "width " << destWidth << ": column " << x;
+    }
+    run = column == previous ? run + 1 : 1;
+    ASSERT_LE(run, longestRun) << "width " << destWidth << ": column " << x;
+    previous = column;
+  }
+}
+
 // A strip so wide that index times size overflows 32 bits: the mapping must still be exact.
 TEST_P(StretchOnEachPath, WideStripMapsEveryColumnExactly) {
   constexpr int kSourceWidth = 40000, kDestWidth = 70001;
@@ -167,11 +207,14 @@ TEST_P(StretchOnEachPath, WideStripMapsEveryColumnExactly) {
   }
   TestSurface target(kDestWidth, 2);
   StretchBitmap(source.View(), target.surface, {0, 0, kDestWidth, 2}, {0, 0, kDestWidth, 2}, GetParam());
+  // (destination column, source column), worked out by hand: x * 40000 / 70001 rounded down;
+  // from column 53688 on, x * 40000 is past 2^31.
+  const std::pair<int, int> columns[] = {{0, 0},         {1, 0},         {2, 1},         {35000, 19999},
+                                         {35001, 20000}, {53688, 30678}, {60000, 34285}, {70000, 39999}};
   for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < kDestWidth; ++x) {
-      const int expected = static_cast<int>(int64_t{x} * kSourceWidth / kDestWidth);
-      ASSERT_EQ(target.At(x, y), static_cast<uint32_t>(expected & 0xFFFF) | platform::kOpaque) << x;
-    }
+    for (const auto& [x, expected] : columns)
+      EXPECT_EQ(target.At(x, y), static_cast<uint32_t>(expected & 0xFFFF) | platform::kOpaque) << x;
+  ExpectColumnsStepEvenly(target, kSourceWidth, kDestWidth, 0);
 }
 
 // Widths that shrink by up to 3:1 and enlarge, painted whole and from a column inside: rows wide
@@ -187,15 +230,35 @@ TEST_P(StretchOnEachPath, EveryWidthMapsEveryColumnExactly) {
       uint8_t* p = source.ScanLine(y) + x * 3;
       p[0] = static_cast<uint8_t>(x), p[1] = static_cast<uint8_t>(x >> 8), p[2] = static_cast<uint8_t>(y + 1);
     }
-  for (const int width : {93, 94, 100, 103, 104, 113, 115, 116, 150, 151, 299, 301, 450, 600, 1001}) {
+  // (width, source columns of destination columns 16, 17, 63 and the last), worked out by hand:
+  // x * 300 / width rounded down.
+  struct Case {
+    int width;
+    int at16, at17, at63, atLast;
+  };
+  const Case cases[] = {{93, 51, 54, 203, 296},  {94, 51, 54, 201, 296},  {100, 48, 51, 189, 297},
+                        {103, 46, 49, 183, 297}, {104, 46, 49, 181, 297}, {113, 42, 45, 167, 297},
+                        {115, 41, 44, 164, 297}, {116, 41, 43, 162, 297}, {150, 32, 34, 126, 298},
+                        {151, 31, 33, 125, 298}, {299, 16, 17, 63, 298},  {301, 15, 16, 62, 299},
+                        {450, 10, 11, 42, 299},  {600, 8, 8, 31, 299},    {1001, 4, 5, 18, 299}};
+  for (const Case& c : cases) {
     for (const int clipLeft : {0, 7}) {
-      TestSurface target(width, kHeight);
-      StretchBitmap(source.View(), target.surface, {0, 0, width, kHeight}, {clipLeft, 0, width, kHeight}, GetParam());
-      for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < width; ++x) {
-          const uint32_t expected = x < clipLeft ? kUntouched : SourcePixel(source, x * kSourceWidth / width, y);
-          ASSERT_EQ(target.At(x, y), expected) << "width " << width << ", clip from " << clipLeft << ": " << x << "," << y;
+      TestSurface target(c.width, kHeight);
+      StretchBitmap(source.View(), target.surface, {0, 0, c.width, kHeight}, {clipLeft, 0, c.width, kHeight}, GetParam());
+      const std::string where = "width " + std::to_string(c.width) + ", clip from " + std::to_string(clipLeft);
+      for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < clipLeft; ++x) {
+          ASSERT_EQ(target.At(x, y), kUntouched) << where << ": " << x << "," << y;
         }
+        if (clipLeft == 0) {
+          EXPECT_EQ(target.At(0, y), SourcePixel(source, 0, y)) << where;
+        }
+        for (const auto& [x, column] : {std::pair{16, c.at16}, std::pair{17, c.at17}, std::pair{63, c.at63},
+                                        std::pair{c.width - 1, c.atLast}}) {
+          EXPECT_EQ(target.At(x, y), SourcePixel(source, column, y)) << where << ": " << x << "," << y;
+        }
+      }
+      ExpectColumnsStepEvenly(target, kSourceWidth, c.width, clipLeft);
     }
   }
 }

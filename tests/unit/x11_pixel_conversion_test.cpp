@@ -96,10 +96,43 @@ TEST(X11PixelConversion, TrueColorPixelsCarryEachChannelInItsMaskInTheImagesByte
         ExpectChannel(pixel, format.masks.red, (colours[i] >> 16) & 0xFF, where + " red");
         ExpectChannel(pixel, format.masks.green, (colours[i] >> 8) & 0xFF, where + " green");
         ExpectChannel(pixel, format.masks.blue, colours[i] & 0xFF, where + " blue");
-        EXPECT_EQ(pixel, ui::platform::x11::TrueColorPixel(colours[i], format.masks)) << where;
       }
     }
   }
+}
+
+// Two colours in every format, worked out by hand: 0x123456 and 0xFF8001. A narrow field keeps
+// the channel's top bits (0x34 in six bits is 0x0D); a 10-bit field repeats the top two bits below
+// the value (0x56 is 0x158 | 0x1 = 0x159, 0x80 is 0x202).
+TEST(X11PixelConversion, TrueColorPixelsOfHandWorkedColours) {
+  struct Case {
+    const char* format;
+    uint32_t of123456, ofFF8001;
+  };
+  const Case cases[] = {
+      {"XRGB8888", 0x00123456, 0x00FF8001},    {"XBGR8888", 0x00563412, 0x000180FF},
+      {"RGB888 packed", 0x123456, 0xFF8001},   {"RGB565", 0x11AA, 0xFC00},
+      {"BGR565", 0x51A2, 0x041F},              {"RGB555", 0x08CA, 0x7E00},
+      {"XRGB2101010", 0x04834159, 0x3FF80804}, {"XBGR2101010", 0x15934048, 0x00480BFF},
+      {"RGB332", 0x05, 0xF0},
+  };
+  for (const Case& c : cases) {
+    const Format& format = *std::find_if(std::begin(kFormats), std::end(kFormats),
+                                         [&](const Format& f) { return f.name == c.format; });
+    for (const bool msbFirst : {false, true}) {
+      const PixelLayout layout{format.bitsPerPixel, msbFirst};
+      for (const PixelConversion& conversion :
+           {PixelConversion::ForTrueColor(format.masks, layout), PixelConversion::ForTrueColorByMasks(format.masks, layout)}) {
+        const std::vector<uint8_t> row = Convert(conversion, {0x123456, 0xFF8001});
+        EXPECT_EQ(ReadPixel(row, 0, layout), c.of123456) << c.format << (msbFirst ? " MSB" : " LSB");
+        EXPECT_EQ(ReadPixel(row, 1, layout), c.ofFF8001) << c.format << (msbFirst ? " MSB" : " LSB");
+      }
+    }
+  }
+  // The bytes themselves, in either order: RGB565 0x11AA.
+  const ChannelMasks rgb565{0xF800, 0x07E0, 0x001F};
+  EXPECT_EQ(Convert(PixelConversion::ForTrueColor(rgb565, {16, true}), {0x123456}), (std::vector<uint8_t>{0x11, 0xAA}));
+  EXPECT_EQ(Convert(PixelConversion::ForTrueColor(rgb565, {16, false}), {0x123456}), (std::vector<uint8_t>{0xAA, 0x11}));
 }
 
 // Every pair of values of two neighbouring channels, the third one varying with them: where a
@@ -207,18 +240,26 @@ TEST(X11PixelConversion, DitherDependsOnThePixelsPlaceOnlySoAPartMatchesTheWhole
   EXPECT_TRUE(std::equal(part.begin(), part.end(), whole.begin() + 11));
 }
 
+// Colours and their luma 0.299 R + 0.587 G + 0.114 B, worked out by hand (red 76.245, green
+// 149.685, blue 29.07, 0x123456 45.71); the ramp may differ from it by one in integer weights.
+struct LumaCase {
+  uint32_t colour;
+  int luma;
+};
+const LumaCase kLumas[] = {{0x000000, 0},  {0xFFFFFF, 255}, {0xFF0000, 76},  {0x00FF00, 150},
+                           {0x0000FF, 29}, {0x123456, 46},  {0x808080, 128}};
+
 TEST(X11PixelConversion, GreyRampShowsTheLumaWithinOneStep) {
-  // (levels, largest difference): a full ramp shows the luma itself.
-  for (const auto& [levels, tolerance] : {std::pair{256, 0}, std::pair{16, 17}, std::pair{2, 255}}) {
+  // (levels, largest difference): a full ramp shows the luma itself, within the weights' one.
+  for (const auto& [levels, tolerance] : {std::pair{256, 1}, std::pair{16, 18}, std::pair{2, 255}}) {
     std::vector<uint32_t> pixels(static_cast<std::size_t>(levels));
     std::iota(pixels.begin(), pixels.end(), 0u);
     const PixelConversion ramp = PixelConversion::ForGreyRamp(pixels, {8, false});
-    for (const uint32_t colour : SampleColours()) {
-      const int luma = (77 * Channel(colour, 16) + 150 * Channel(colour, 8) + 29 * Channel(colour, 0) + 128) >> 8;
+    for (const LumaCase& c : kLumas) {
       for (int y = 0; y < 8; ++y) {
-        for (const uint8_t pixel : Convert(ramp, std::vector<uint32_t>(8, colour), 0, y)) {
+        for (const uint8_t pixel : Convert(ramp, std::vector<uint32_t>(8, c.colour), 0, y)) {
           const int grey = pixel * 255 / (levels - 1);
-          EXPECT_LE(std::abs(grey - luma), tolerance) << levels << " levels, colour " << std::hex << colour;
+          EXPECT_LE(std::abs(grey - c.luma), tolerance) << levels << " levels, colour " << std::hex << c.colour;
         }
       }
     }

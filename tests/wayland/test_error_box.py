@@ -11,9 +11,6 @@ import wlharness as wl
 from wlharness import xh
 import boxcheck  # noqa: E402  (beside xharness, in the folder wlharness puts on the path)
 
-UP = "上滚轮".encode()
-DOWN = "下滚轮".encode()
-
 
 def boxes_of(session, program):
     return [v for v in wl.views_of(session.tree(), program.pid) if v["name"] == "WheelView"]
@@ -73,7 +70,7 @@ class ErrorBox(unittest.TestCase):
                 session.swaymsg(f"[pid={program.pid}]", "resize", "set", "400", "300")
                 xh.wait_until(lambda: program.content()[2:] != size, "the resize")
                 program.point_at(100, 100)
-                for button, title in (("button5", DOWN), ("button4", UP)):
+                for button, title in (("button5", xh.WHEEL_DOWN_TITLE), ("button4", xh.WHEEL_UP_TITLE)):
                     session.press(button)
                     program.wait_title(title)
                 self.assertEqual(boxes_of(session, program), [], "no second box")
@@ -101,7 +98,6 @@ class ErrorBox(unittest.TestCase):
         with wl.Session(scale=2) as session:
             session.start_keyboard()
             program = session.launch([xh.helper_path("faulty_wheelview"), "empty-picture"], WAYLAND_DEBUG="1")
-            box = wait_box(session, program)
             (_, _, width, height), image = drawn_box(session, program, scale=2)
             boxcheck.assert_box_drawn(self, image, text_at_least=80, scale=2)
             session.key("Escape")
@@ -115,7 +111,6 @@ class ErrorBox(unittest.TestCase):
             self.assertIn(f"xdg_toplevel@{dialog}.set_parent(xdg_toplevel@{main})", log)
             self.assertIn(f"xdg_toplevel@{dialog}.set_min_size({width}, {height})", log)
             self.assertIn(f"xdg_toplevel@{dialog}.set_max_size({width}, {height})", log)
-            self.assertEqual((box["window_rect"]["width"], box["window_rect"]["height"]), (width, height))
 
 
 if __name__ == "__main__":

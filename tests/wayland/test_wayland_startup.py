@@ -43,14 +43,10 @@ class StartupFigures(unittest.TestCase):
         x11_frames, x11_peaks = [], []
         with xh.XSession() as session:
             for _ in range(RUNS):
-                timer = session.spawn([xh.helper_path("first_frame_timer"), xh.program_path()],
-                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-                pid, _, frame_ms = timer.stdout.readline().decode().split()
-                with open(f"/proc/{pid}/status") as status:
-                    x11_peaks.append(int(status.read().partition("VmHWM:")[2].split()[0]))
-                os.kill(int(pid), signal.SIGTERM)
-                self.assertEqual(timer.wait(timeout=xh.DEADLINE), 0)
-                x11_frames.append(float(frame_ms))
+                launch = xh.TimedLaunch(session)
+                x11_peaks.append(xh.peak_rss_kib(launch.pid))
+                self.assertEqual(launch.end(), 0)
+                x11_frames.append(launch.frame_ms)
 
         def mib(values):
             return f"median {statistics.median(values) / 1024:.1f} MiB"

@@ -16,7 +16,7 @@ def find_picture(image):
     """(x, y) of the client area: where the stretched picture's first row starts, else None."""
     width, height = xh.CLIENT_96
     first = crop(xh.decoded_picture(), 0, 0, xh.PICTURE_SIZE[0], 1)
-    row0 = b"".join(first.rgb[(x * xh.PICTURE_SIZE[0] // width) * 3:][:3] for x in range(width))
+    row0 = b"".join(first.rgb[column * 3:][:3] for column in xh.source_columns(width))
     for y in range(image.height - height + 1):
         at = image.row(y).find(row0)
         if at >= 0 and at % 3 == 0:
@@ -33,7 +33,9 @@ class Weston(unittest.TestCase):
                                  "the picture on weston's output", deadline=30)
             x, y = find_picture(shot)
             width, height = xh.CLIENT_96
-            self.assertIsNone(xh.stretch_mismatch(crop(shot, x, y, width, height)))
+            client = crop(shot, x, y, width, height)
+            self.assertIsNone(xh.stretch_mismatch(client))
+            self.assertIsNone(xh.shown_pixels_mismatch(client))
             self.assertTrue(wl.maps_library(program.pid, "libdecor-0"), "libdecor, loaded for its title bar")
             # Above the client area, where weston showed its desktop before, libdecor's title
             # bar: one colour across the window's width, other than what was there.

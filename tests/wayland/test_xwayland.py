@@ -7,9 +7,6 @@ import unittest
 import wlharness as wl
 from wlharness import xh
 
-UP = "上滚轮".encode()
-DOWN = "下滚轮".encode()
-
 
 class FineScrolling(xh.SharedProgramTestCase):
     @classmethod
@@ -31,12 +28,12 @@ class FineScrolling(xh.SharedProgramTestCase):
         # pointer entered the window.
         self.program.point_at(400, 300)
         for source, value, expected in [
-            ("finger", -1.5, UP),     # 0.15 of a notch up
-            ("finger", 1.5, DOWN),
-            ("finger", -0.2, UP),     # 0.02 of a notch: less than 3 wheel units
-            ("finger", 0.2, DOWN),
-            ("continuous", -1.5, UP),
-            ("wheel", 15, DOWN),      # a whole notch
+            ("finger", -1.5, xh.WHEEL_UP_TITLE),     # 0.15 of a notch up
+            ("finger", 1.5, xh.WHEEL_DOWN_TITLE),
+            ("finger", -0.2, xh.WHEEL_UP_TITLE),     # 0.02 of a notch: less than 3 wheel units
+            ("finger", 0.2, xh.WHEEL_DOWN_TITLE),
+            ("continuous", -1.5, xh.WHEEL_UP_TITLE),
+            ("wheel", 15, xh.WHEEL_DOWN_TITLE),      # a whole notch
         ]:
             with self.subTest(source=source, value=value):
                 self.session.scroll(source, "v", value)
@@ -45,7 +42,7 @@ class FineScrolling(xh.SharedProgramTestCase):
     def test_horizontal_fine_steps_leave_the_title(self):
         self.program.point_at(500, 200)
         self.session.scroll("finger", "v", 1.5)
-        self.program.wait_title(DOWN)
+        self.program.wait_title(xh.WHEEL_DOWN_TITLE)
         for value in (1.5, -1.5, 15):
             with self.subTest(value=value):
                 wl.assert_not_a_wheel_step(self, self.session, self.program, lambda: self.session.scroll("finger", "h", value))
@@ -54,8 +51,9 @@ class FineScrolling(xh.SharedProgramTestCase):
         # The wheel buttons sway's seat presses arrive as valuator motion with made-up buttons
         # 4 and 5: one step each, in the right direction, each changing the title.
         self.program.point_at(100, 100)
-        for action, expected in [("button4", UP), (1.5, DOWN), ("button4", UP), ("button5", DOWN), (-1.5, UP),
-                                 ("button5", DOWN)]:
+        up, down = xh.WHEEL_UP_TITLE, xh.WHEEL_DOWN_TITLE
+        for action, expected in [("button4", up), (1.5, down), ("button4", up), ("button5", down), (-1.5, up),
+                                 ("button5", down)]:
             with self.subTest(action=action):
                 if isinstance(action, str):
                     self.session.press(action)

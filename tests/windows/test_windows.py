@@ -18,9 +18,6 @@ from picture_check import loose_stretch_mismatch  # noqa: E402
 # Starting a Wine program takes a few seconds more than a native one, many more on a loaded machine.
 WINE_DEADLINE = 4 * DEADLINE
 
-UP = "上滚轮".encode()
-DOWN = "下滚轮".encode()
-
 
 def build_path(*parts):
     return os.path.join(os.environ["WHEELVIEW_WINDOWS_BUILD"], *parts)
@@ -39,6 +36,15 @@ class WineSession(xharness.XSession):
         if result.returncode != 0:
             raise AssertionError(f"wine {args} failed with {result.returncode}: {result.stderr.decode(errors='replace')}")
         return result.stdout.decode("utf-8", errors="replace")
+
+    def end_wineserver(self):
+        """Ends the prefix's wineserver (and every Wine process with it), so that the next Wine
+        program starts one of this session's own, whose desktop uses this display."""
+        subprocess.run(["wineserver", "-k"], env=self.env(), capture_output=True, check=False)
+
+    def wait_wineserver(self):
+        """Waits until the prefix's wineserver has ended (and written the registry out)."""
+        subprocess.run(["wineserver", "-w"], env=self.env(), capture_output=True, timeout=WINE_DEADLINE, check=False)
 
     def set_log_pixels(self, dpi):
         self.wine("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
@@ -83,15 +89,15 @@ class WindowsProgramTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.session = WineSession(window_manager=True)
-        # A wineserver of this session's own, so that Wine's desktop process uses this display;
-        # started here, so that the first test does not wait for it.
-        subprocess.run(["wineserver", "-k"], env=cls.session.env(), capture_output=True, check=False)
-        subprocess.run(["wineserver", "-w"], env=cls.session.env(), capture_output=True, timeout=WINE_DEADLINE, check=False)
+        # A wineserver of this session's own, started here, so that the first test does not wait
+        # for it.
+        cls.session.end_wineserver()
+        cls.session.wait_wineserver()
         cls.session.wine("reg", "query", r"HKCU\Control Panel\Desktop")
 
     @classmethod
     def tearDownClass(cls):
-        subprocess.run(["wineserver", "-k"], env=cls.session.env(), capture_output=True, check=False)
+        cls.session.end_wineserver()
         cls.session.close()
 
     def launch(self, *args, show=None):
@@ -158,9 +164,8 @@ class WindowsProgramTest(unittest.TestCase):
             turn(button)
         self.session.wine(build_path("tests", "windows", "probe_window.exe"), "sync")
         self.assertEqual(program.title(), b"Form1")
-        for button, title in ((4, UP), (5, DOWN), (4, UP)):
-            turn(button)
-            wait_until(lambda: program.title() == title, f"the title {title.decode()} after button {button}")
+        for button in (4, 5, 4):
+            program.turn_wheel(button, 300, 200)
         self.close(program)
 
     def test_an_error_in_a_wheel_handler_shows_one_box_and_the_program_goes_on(self):
@@ -176,7 +181,7 @@ class WindowsProgramTest(unittest.TestCase):
             ids = self.session.run(["xdotool", "search", "--name", "^WheelView$"]).split()
             self.session.run(["xdotool", "windowactivate", "--sync", ids[0], "key", "Return"])
             wait_until(lambda: self.session.probe("messagebox") is None, f"the box of step {step} to go", WINE_DEADLINE)
-        self.assertEqual(program.title(), DOWN, "the title was set before the handler threw")
+        self.assertEqual(program.title(), xharness.WHEEL_DOWN_TITLE, "the title was set before the handler threw")
         self.close(program)
 
     def test_launchers_show_command(self):
