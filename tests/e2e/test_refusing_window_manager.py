@@ -65,10 +65,8 @@ class RefusingWindowManager(unittest.TestCase):
                     wait_painted_at(program, real)
                     print(f"\n{mode}, {change}: asked for {asked[0]} x {asked[1]}, painted for {real[0]} x {real[1]}")
 
-                program.click(4)
-                xh.wait_until(lambda: program.title() == xh.WHEEL_UP_TITLE, "the wheel-up title")
-                program.click(5)
-                xh.wait_until(lambda: program.title() == xh.WHEEL_DOWN_TITLE, "the wheel-down title")
+                program.turn_wheel(4)
+                program.turn_wheel(5)
                 session.run([xh.helper_path("send_close"), window])
                 self.assertEqual(program.wait_exit(), 0)
                 self.assertEqual(program.process.stderr.read(), b"", "nothing on stderr")
