@@ -44,6 +44,8 @@ class X11WindowSystem final : public WindowSystem, private messagebox::BoxHost {
   bool PaintDamaged();
   void EndSession();
   bool WaitForInput();
+  int MillisecondsToNextTrim();
+  void TrimBuffersDue();
   template <typename Action>
   void ForEachWindow(Action action);
 
