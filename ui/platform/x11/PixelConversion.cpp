@@ -184,8 +184,9 @@ void PixelConversion::ConvertRow(const uint32_t* source, int x, int y, int count
 }
 
 // The row loops above are inlined here and vectorised; on an x86 processor with AVX2 a second
-// copy of them, chosen once at load, does twice the pixels per instruction.
-#if defined(__x86_64__) && defined(__ELF__)
+// copy of them, chosen once at load, does twice the pixels per instruction. (g++ only: clang
+// refuses copies of a function declared, and called, without them.)
+#if defined(__x86_64__) && defined(__ELF__) && !defined(__clang__)
 __attribute__((target_clones("default", "avx2")))
 #endif
 void PixelConversion::ConvertTrueColor(const uint32_t* source, int count, uint8_t* out) const {
