@@ -49,14 +49,6 @@ void PrintRatio(const RatioReporter& reporter, const char* what, const std::stri
               ratio, goal, ratio <= goal ? "met" : "MISSED");
 }
 
-// The same without a goal: a figure to read beside its peer.
-void PrintBeside(const RatioReporter& reporter, const std::string& what, const std::string& measured,
-                 const std::string& peer) {
-  const double ours = reporter.MedianMs(measured), base = reporter.MedianMs(peer);
-  if (ours < 0 || base <= 0) return;
-  std::printf("%-22s %9.3f ms vs %-18s %9.3f ms  ratio %5.2f\n", what.c_str(), ours, peer.c_str(), base, ours / base);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,12 +78,12 @@ int main(int argc, char** argv) {
                  std::string("Stretch/") + size + "/" + goals.path, std::string("Memcpy/") + size, goal);
     }
   }
-  // A paint on the other X screens: the stretch and the conversion, beside the 24-bit paint.
+  // A paint on the other X screens: the stretch and the conversion, within twice the 24-bit paint.
   std::printf("a full paint on other X screens, beside the 24-bit one:\n");
   for (const char* size : {"948x587", "1920x1200"}) {
     for (const char* screen : {"RGB565", "XRGB2101010", "RGB555", "PseudoColor"}) {
-      PrintBeside(reporter, std::string("  ") + screen + " " + size, std::string("Paint/") + size + "/" + screen,
-                  std::string("Paint/") + size + "/XRGB8888");
+      PrintRatio(reporter, (std::string("  ") + screen + " " + size).c_str(), std::string("Paint/") + size + "/" + screen,
+                 std::string("Paint/") + size + "/XRGB8888", 2.0);
     }
   }
   return 0;

@@ -7,7 +7,10 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build-run}"
 "$root/scripts/install-deps.sh" --run
-BUILD_DIR="$build" BUILD_TARGET=wheelview "$root/scripts/build.sh" -DWHEELVIEW_TESTS=OFF -DWHEELVIEW_BENCH=OFF
+# Optimised as the test command's build, without its debugging information, which is a sixth of
+# the compiler's work and which a run does not read.
+BUILD_DIR="$build" BUILD_TARGET=wheelview "$root/scripts/build.sh" -DWHEELVIEW_TESTS=OFF -DWHEELVIEW_BENCH=OFF \
+  -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG"
 program="$build/app/wheelview"
 
 if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then

@@ -5,11 +5,13 @@
 //     1 x 1 and 3840 x 2400, live DPI changes (the root's RESOURCE_MANAGER, as xrdb -merge writes
 //     it) and iconify / restore cycles (under a window manager), all interleaved. After every
 //     step the title must be the last direction; the window manager must list one window (no
-//     error box). It starts with a visit to a window larger than the soak's largest, as a
-//     user maximised on a large monitor would, and back, until the memory of it is given back. It prints the program's
+//     error box). It starts with a visit to a window larger than the soak's largest, as a user
+//     maximised on a large monitor would, and back, and waits (up to 15 s) for the memory the
+//     visit took to come back without another paint. It prints the program's
 //     memory along the way and the wheel-to-title latency:
 //       visit <VmRSS kB> x3          at the start (the opening size), during the visit to
-//                                    4800 x 3000 and after it (the opening size again)
+//                                    4800 x 3000 and after it (the opening size again, once
+//                                    back within 2 MiB of the start, or at the wait's end)
 //       warm-up <VmHWM kB>          after the warm-up (the largest window, both DPIs, a cycle)
 //       rss <wheel steps done> <VmRSS kB> <VmHWM kB>   at the start, after the warm-up, every
 //                                                      tenth of the steps and at the end
@@ -41,11 +43,11 @@ constexpr int kMaxWidth = 3840;
 constexpr int kMaxHeight = 2400;
 constexpr int kVisitWidth = 4800;
 constexpr int kVisitHeight = 3000;
-// After the visit, the program must give back the large window's memory: the driver waits until
-// its VmRSS is back within this much of what it was before (the test holds it to the same), or
-// until kVisitReturnDeadline has passed, and reports what it last read.
+// The memory the visit took must come back, with no paint after the restore's, to within this of
+// what the window held before it (test_soak's bound); how long the driver waits for that: the
+// program keeps a large buffer for 5 s after the last paint that needed it.
 constexpr long kVisitKeptKib = 2048;
-constexpr std::chrono::seconds kVisitReturnDeadline{15};
+constexpr std::chrono::seconds kVisitReturnWait{15};
 const std::string kUp = "上滚轮";
 const std::string kDown = "下滚轮";
 
@@ -186,13 +188,10 @@ class Driver {
     const long during = RssOnceHandled();
     Resize(opening.width, opening.height);
     long after = RssOnceHandled();
-    const auto deadline = std::chrono::steady_clock::now() + kVisitReturnDeadline;
-    // The program gives the memory back at a paint, once it has gone a while without needing it:
-    // a part of the window exposed now and then asks for paints until then.
+    // Nothing paints the restored window again: the memory comes back on the program's own.
+    const auto deadline = std::chrono::steady_clock::now() + kVisitReturnWait;
     while (after - before > kVisitKeptKib && std::chrono::steady_clock::now() < deadline) {
-      XClearArea(display_, window_, 0, 0, 1, 1, True);
-      XFlush(display_);
-      const timespec pause{0, 100'000'000};
+      const timespec pause{0, 50'000'000};
       nanosleep(&pause, nullptr);
       after = StatusKb(pid_, "VmRSS:");
     }

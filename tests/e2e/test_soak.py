@@ -2,7 +2,8 @@
 wheel steps alternating up and down, resizes between 1 x 1 and 3840 x 2400, live DPI changes and
 iconify / restore cycles, interleaved, after a visit to a 4800 x 3000 window and back. The title
 is the last direction after every step, no error box opens, the memory the visit took comes back
-(within 2 MiB of what the window held before it), peak memory after the warm-up grows by at most
+(within 2 MiB of what the window held before it) with no paint after the restore's, peak memory
+after the warm-up grows by at most
 1 MiB, and afterwards the program is idle again (no processor time). It prints the memory curve
 and the wheel-to-title latency.
 

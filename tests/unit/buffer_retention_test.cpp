@@ -1,8 +1,10 @@
 // How much a window's pixel buffer keeps: it grows to every size painted, gives the excess back
-// at a paint under a quarter of what it holds once the large sizes are over, and keeps what it
-// holds through a storm of resizes.
+// at a paint under a quarter of what it holds once the large sizes are over, or at the deadline
+// after the last paint that needed it when no paint comes, and keeps what it holds through a
+// storm of resizes.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "ui/platform/surface/BufferRetention.h"
@@ -66,7 +68,41 @@ TEST(BufferRetention, KeepsItsBufferThroughAStormOfResizes) {
     // up and down.
     const Size held = i % 50 == 0 ? retention.ForPaint(1600, 1000, now) : retention.ForPaint(width, height, now);
     ASSERT_EQ(held, first) << "paint " << i;
+    // The loop asks at every wake-up: the deadline never comes during the storm.
+    ASSERT_EQ(retention.Trim(now), first) << "after paint " << i;
   }
+}
+
+// A window restored from a large size and then left alone: no paint comes, and the excess goes
+// back at the deadline, not before; after that there is no deadline left to wake for.
+TEST(BufferRetention, GivesTheExcessBackAtTheDeadlineWithoutAPaint) {
+  BufferRetention retention;
+  const BufferRetention::Clock::time_point start{};
+  EXPECT_EQ(retention.TrimDue(), std::nullopt) << "nothing held";
+  retention.ForPaint(948, 587, start);
+  EXPECT_EQ(retention.TrimDue(), std::nullopt) << "nothing in excess";
+  retention.ForPaint(4800, 3000, start + 100ms);
+  EXPECT_EQ(retention.TrimDue(), std::nullopt) << "all of it in use";
+  EXPECT_EQ(retention.ForPaint(948, 587, start + 200ms), (Size{4800, 3000}));
+  EXPECT_EQ(retention.TrimDue(), start + 100ms + kSettled);
+  EXPECT_EQ(retention.Trim(start + 100ms + kSettled - 1ms), (Size{4800, 3000}));
+  EXPECT_EQ(retention.Trim(start + 100ms + kSettled), (Size{948, 587}));
+  EXPECT_EQ(retention.TrimDue(), std::nullopt);
+}
+
+// A paint of more than a quarter after the small one takes the deadline away; a later small one
+// sets it from that paint on.
+TEST(BufferRetention, APaintThatNeedsTheBufferMovesTheDeadline) {
+  BufferRetention retention;
+  const BufferRetention::Clock::time_point start{};
+  retention.ForPaint(4800, 3000, start);
+  retention.ForPaint(948, 587, start + 1000ms);
+  EXPECT_EQ(retention.TrimDue(), start + kSettled);
+  retention.ForPaint(2400, 1600, start + 2000ms);
+  EXPECT_EQ(retention.TrimDue(), std::nullopt);
+  EXPECT_EQ(retention.Trim(start + 2000ms + kSettled), (Size{4800, 3000})) << "nothing to give back";
+  retention.ForPaint(948, 587, start + 3000ms);
+  EXPECT_EQ(retention.TrimDue(), start + 2000ms + kSettled);
 }
 
 TEST(BufferRetention, ShrinksOnlyUnderAQuarter) {

@@ -159,6 +159,7 @@ TEST(X11PixelConversion, NamedFormatsTakeTheirOwnLoopAndAgreeWithTheMasks) {
   };
   for (const Case& c : {Case{{0xFF0000, 0xFF00, 0xFF}, 32, TrueColorPath::Xrgb8888},
                         Case{{0xF800, 0x07E0, 0x001F}, 16, TrueColorPath::Rgb565},
+                        Case{{0x7C00, 0x03E0, 0x001F}, 16, TrueColorPath::Rgb555},
                         Case{{0x3FF00000, 0xFFC00, 0x3FF}, 32, TrueColorPath::Xrgb2101010}}) {
     for (const bool msbFirst : {false, true}) {
       const PixelLayout layout{c.bitsPerPixel, msbFirst};

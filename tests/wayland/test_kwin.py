@@ -62,6 +62,12 @@ class FractionalScale(unittest.TestCase):
 
                 session.kwin_close(program.pid)
                 self.assertEqual(program.wait_exit(), 0)
+                # KWin sends configures that keep the size (the window activated, its frame
+                # drawn): over the whole run, each was answered by a commit of the frame on
+                # screen, not a new buffer.
+                log.seek(0)
+                _, buffers, _ = protocol_figures(log.read().decode(errors="replace"))
+                self.assertEqual(buffers, [client], "one buffer for every configure of the same size")
 
 
 if __name__ == "__main__":

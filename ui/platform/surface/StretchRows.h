@@ -58,18 +58,20 @@ inline ColumnTable MakeColumnTable(const TRect& area, const TRect& dest, const B
 
 // One destination row from the table, starting at column `first`: four-byte reads, four at a time
 // (which lets the loads of neighbouring pixels overlap), the last columns byte by byte. About a
-// cycle a pixel.
-inline void ConvertColumns(const uint8_t* in, const ColumnTable& table, int first, uint32_t* out) {
-  const uint32_t* offsets = table.offsets.data();
+// cycle a pixel. `out` never overlaps the table: said so, the compiler need not reload the offsets
+// after every store.
+inline void ConvertColumns(const uint8_t* in, const ColumnTable& table, int first, uint32_t* __restrict out) {
+  const uint32_t* __restrict offsets = table.offsets.data();
   const int columns = static_cast<int>(table.offsets.size());
+  const int wideColumns = table.wideColumns;
   int i = first;
-  for (; i + 4 <= table.wideColumns; i += 4) {
+  for (; i + 4 <= wideColumns; i += 4) {
     out[i] = PixelAtWide(in + offsets[i]);
     out[i + 1] = PixelAtWide(in + offsets[i + 1]);
     out[i + 2] = PixelAtWide(in + offsets[i + 2]);
     out[i + 3] = PixelAtWide(in + offsets[i + 3]);
   }
-  for (; i < table.wideColumns; ++i) out[i] = PixelAtWide(in + offsets[i]);
+  for (; i < wideColumns; ++i) out[i] = PixelAtWide(in + offsets[i]);
   for (; i < columns; ++i) out[i] = PixelAt(in + offsets[i]);
 }
 
@@ -102,9 +104,24 @@ std::vector<typename Groups::Pick> MakeGroupPicks(const ColumnTable& table, std:
 
 // -- 1:1: consecutive source pixels ---------------------------------------------------------
 
-// in points at the first pixel, with available bytes left in its row.
-inline void ConvertRunPlain(const uint8_t* in, std::size_t available, int count, uint32_t* out) {
+// in points at the first pixel, with available bytes left in its row. Four pixels are twelve
+// bytes, read as one eight-byte and one four-byte word and split with shifts: two loads for four
+// pixels instead of four.
+inline void ConvertRunPlain(const uint8_t* in, std::size_t available, int count, uint32_t* __restrict out) {
   int i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    const int quads = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(count) / 4, available / 12));
+    for (int q = 0; q < quads; ++q, i += 4) {
+      uint64_t low;  // pixels 0, 1 and the blue and green of 2
+      uint32_t high;  // the red of 2, and 3
+      std::memcpy(&low, in + i * 3, sizeof low);
+      std::memcpy(&high, in + i * 3 + 8, sizeof high);
+      out[i] = static_cast<uint32_t>(low) | kOpaque;
+      out[i + 1] = static_cast<uint32_t>(low >> 24) | kOpaque;
+      out[i + 2] = static_cast<uint32_t>(low >> 48) | high << 16 | kOpaque;
+      out[i + 3] = high >> 8 | kOpaque;
+    }
+  }
   for (; i < count && std::size_t(i) * 3 + 4 <= available; ++i) out[i] = PixelAtWide(in + i * 3);
   for (; i < count; ++i) out[i] = PixelAt(in + i * 3);
 }

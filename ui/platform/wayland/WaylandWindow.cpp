@@ -130,6 +130,7 @@ void WaylandWindow::Commit() {
   wl_surface_commit(surface_);
   wl_display_flush(connection_->display);
   painting_ = {};
+  frameOnScreen_ = true;
 }
 
 bool WaylandWindow::PaintIfDamaged() {
@@ -155,6 +156,7 @@ void WaylandWindow::Deliver(TMessage message) {
   if (message.Msg == WM_SIZE) {
     width_ = SizeMessageWidth(message);
     height_ = SizeMessageHeight(message);
+    frameOnScreen_ = false;
     Invalidate(ClientRect());
   }
   sink_.Dispatch(message);
@@ -173,6 +175,13 @@ void WaylandWindow::OnConfigure(int logicalWidth, int logicalHeight) {
   const int width = std::clamp(LogicalToClient(logicalWidth, postedDpi_), 1, kMaxCoordinate);
   const int height = std::clamp(LogicalToClient(logicalHeight, postedDpi_), 1, kMaxCoordinate);
   if (width == width_ && height == height_) {
+    // The frame on screen has this size: a commit without a buffer applies the configure and
+    // keeps both buffers (KWin sends such configures as the window's state changes).
+    if (frameOnScreen_ && damage_.Empty() && Usable()) {
+      wl_surface_commit(surface_);
+      wl_display_flush(connection_->display);
+      return;
+    }
     answer();
     return;
   }

@@ -86,6 +86,7 @@ class WaylandWindow final : public Window, public ToplevelEvents {
   WaylandWindow* parent_ = nullptr;
   bool configured_ = false;  // the first configure has come: frames may be committed
   bool heldFrame_ = false;   // painted before the first configure, to be committed at it
+  bool frameOnScreen_ = false;  // a frame of width_ x height_ is committed
   wl_callback* frameCallback_ = nullptr;
   PaintDamage damage_;
   TRect painting_;  // taken by BeginPaint, committed by EndPaint (or at the first configure)

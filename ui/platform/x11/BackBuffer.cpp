@@ -44,16 +44,30 @@ BackBuffer::~BackBuffer() {
 Surface BackBuffer::Lock(int width, int height) {
   width = std::clamp(width, 1, kMaxCoordinate);
   height = std::clamp(height, 1, kMaxCoordinate);
-  const BufferRetention::Size held = retention_.ForPaint(width, height, BufferRetention::Clock::now());
-  if (held != BufferRetention::Size{width_, height_}) {
-    Release();  // before the new image: never both at once
-    width_ = held.Width;
-    height_ = held.Height;
-    if (!CreateShared(width_, height_)) CreatePlain(width_, height_);
-    if (!direct_) surface_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
-  }
+  Hold(retention_.ForPaint(width, height, BufferRetention::Clock::now()));
   if (direct_) return {reinterpret_cast<uint32_t*>(image_->data), width, height, image_->bytes_per_line / 4};
   return {surface_.data(), width, height, width_};
+}
+
+std::optional<BufferRetention::Clock::time_point> BackBuffer::TrimDue() const {
+  if (putInFlight_) return std::nullopt;
+  return retention_.TrimDue();
+}
+
+void BackBuffer::Trim(BufferRetention::Clock::time_point now) {
+  if (putInFlight_) return;
+  Hold(retention_.Trim(now));
+}
+
+// The image (and the surface, when it is not the image) of the size given, made anew when the
+// size held changes. Its pixels are then undefined: only what is painted next is put.
+void BackBuffer::Hold(BufferRetention::Size size) {
+  if (size == BufferRetention::Size{width_, height_}) return;
+  Release();  // before the new image: never both at once
+  width_ = size.Width;
+  height_ = size.Height;
+  if (!CreateShared(width_, height_)) CreatePlain(width_, height_);
+  if (!direct_) surface_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
 }
 
 void BackBuffer::Put(const TRect& rect) {

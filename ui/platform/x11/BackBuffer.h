@@ -9,6 +9,7 @@
 #include <X11/extensions/XShm.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "ui/classes/Types.h"
@@ -35,8 +36,14 @@ class BackBuffer {
   void OnPutCompleted() { putInFlight_ = false; }
   // A shared put was sent and the server has not yet said it has read the image.
   bool PutInFlight() const { return putInFlight_; }
+  // When the image may shrink to the last paint's size, as BufferRetention says; none when it
+  // need not, or while a put is in flight (the completion event wakes the loop to ask again).
+  std::optional<BufferRetention::Clock::time_point> TrimDue() const;
+  // At TrimDue: the image made anew at the last paint's size, the excess given back.
+  void Trim(BufferRetention::Clock::time_point now);
 
  private:
+  void Hold(BufferRetention::Size size);
   bool CreateShared(int width, int height);
   void CreatePlain(int width, int height);
   void ConvertInto(XImage* image, const TRect& area, int imageTop) const;

@@ -34,7 +34,7 @@ bool IsMasks(const ChannelMasks& masks, uint32_t red, uint32_t green, uint32_t b
 
 // The named loops: one pixel at a time from the 0x00RRGGBB word, which the compiler vectorises.
 template <bool Swap>
-void Xrgb8888Row(const uint32_t* source, int count, uint8_t* out) {
+[[gnu::always_inline]] inline void Xrgb8888Row(const uint32_t* __restrict source, int count, uint8_t* __restrict out) {
   if constexpr (!Swap) {
     std::memcpy(out, source, static_cast<std::size_t>(count) * 4);
   } else {
@@ -46,7 +46,7 @@ void Xrgb8888Row(const uint32_t* source, int count, uint8_t* out) {
 }
 
 template <bool Swap>
-void Rgb565Row(const uint32_t* source, int count, uint8_t* out) {
+[[gnu::always_inline]] inline void Rgb565Row(const uint32_t* __restrict source, int count, uint8_t* __restrict out) {
   for (int i = 0; i < count; ++i) {
     const uint32_t p = source[i];
     auto value = static_cast<uint16_t>(((p >> 8) & 0xF800) | ((p >> 5) & 0x07E0) | ((p >> 3) & 0x001F));
@@ -56,7 +56,17 @@ void Rgb565Row(const uint32_t* source, int count, uint8_t* out) {
 }
 
 template <bool Swap>
-void Xrgb2101010Row(const uint32_t* source, int count, uint8_t* out) {
+[[gnu::always_inline]] inline void Rgb555Row(const uint32_t* __restrict source, int count, uint8_t* __restrict out) {
+  for (int i = 0; i < count; ++i) {
+    const uint32_t p = source[i];
+    auto value = static_cast<uint16_t>(((p >> 9) & 0x7C00) | ((p >> 6) & 0x03E0) | ((p >> 3) & 0x001F));
+    if constexpr (Swap) value = Swapped(value);
+    std::memcpy(out + 2 * i, &value, 2);
+  }
+}
+
+template <bool Swap>
+[[gnu::always_inline]] inline void Xrgb2101010Row(const uint32_t* __restrict source, int count, uint8_t* __restrict out) {
   for (int i = 0; i < count; ++i) {
     const uint32_t p = source[i];
     // Each 8-bit channel c becomes c << 2 | c >> 6: its top two bits repeated below it.
@@ -106,6 +116,8 @@ PixelConversion PixelConversion::ForTrueColor(const ChannelMasks& masks, PixelLa
     conversion.path_ = TrueColorPath::Xrgb8888;
   } else if (layout.bitsPerPixel == 16 && IsMasks(masks, 0xF800, 0x07E0, 0x001F)) {
     conversion.path_ = TrueColorPath::Rgb565;
+  } else if (layout.bitsPerPixel == 16 && IsMasks(masks, 0x7C00, 0x03E0, 0x001F)) {
+    conversion.path_ = TrueColorPath::Rgb555;
   } else if (layout.bitsPerPixel == 32 && IsMasks(masks, 0x3FF00000, 0xFFC00, 0x3FF)) {
     conversion.path_ = TrueColorPath::Xrgb2101010;
   }
@@ -171,6 +183,12 @@ void PixelConversion::ConvertRow(const uint32_t* source, int x, int y, int count
   }
 }
 
+// The row loops above are inlined here and vectorised; on an x86 processor with AVX2 a second
+// copy of them, chosen once at load, does twice the pixels per instruction. (g++ only: clang
+// refuses copies of a function declared, and called, without them.)
+#if defined(__x86_64__) && defined(__ELF__) && !defined(__clang__)
+__attribute__((target_clones("default", "avx2")))
+#endif
 void PixelConversion::ConvertTrueColor(const uint32_t* source, int count, uint8_t* out) const {
   const bool swap = layout_.msbFirst != kNativeMsbFirst;
   switch (path_) {
@@ -178,6 +196,8 @@ void PixelConversion::ConvertTrueColor(const uint32_t* source, int count, uint8_
       return swap ? Xrgb8888Row<true>(source, count, out) : Xrgb8888Row<false>(source, count, out);
     case TrueColorPath::Rgb565:
       return swap ? Rgb565Row<true>(source, count, out) : Rgb565Row<false>(source, count, out);
+    case TrueColorPath::Rgb555:
+      return swap ? Rgb555Row<true>(source, count, out) : Rgb555Row<false>(source, count, out);
     case TrueColorPath::Xrgb2101010:
       return swap ? Xrgb2101010Row<true>(source, count, out) : Xrgb2101010Row<false>(source, count, out);
     case TrueColorPath::Masks:

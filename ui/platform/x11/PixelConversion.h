@@ -30,7 +30,7 @@ uint32_t TrueColorPixel(uint32_t rgb, const ChannelMasks& masks);
 
 // Which row function a TrueColor format gets. The named formats have their own loops; every
 // other one goes through per-channel tables.
-enum class TrueColorPath { Xrgb8888, Rgb565, Xrgb2101010, Masks };
+enum class TrueColorPath { Xrgb8888, Rgb565, Rgb555, Xrgb2101010, Masks };
 
 class PixelConversion {
  public:

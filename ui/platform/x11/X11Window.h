@@ -51,6 +51,11 @@ class X11Window final : public Window {
   // One core event for this window; the sink may throw.
   void HandleEvent(const XEvent& event);
   void OnPutCompleted() { buffer_.OnPutCompleted(); }
+  // When the window's image may give back what it holds beyond its last paint (none: never).
+  std::optional<BufferRetention::Clock::time_point> BufferTrimDue() const { return buffer_.TrimDue(); }
+  void TrimBuffer(BufferRetention::Clock::time_point now) {
+    if (painting_.IsEmpty()) buffer_.Trim(now);
+  }
   // Sends one WM_PAINT for all that was exposed or invalidated, if the window is on the screen
   // and the server has read the last put.
   bool PaintIfDamaged();

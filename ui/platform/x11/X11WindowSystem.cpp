@@ -1,5 +1,8 @@
 #include "ui/platform/x11/X11WindowSystem.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include <X11/Xatom.h>
 #include <X11/extensions/XShm.h>
 #include "ui/platform/posix/Poll.h"
@@ -138,8 +141,29 @@ void X11WindowSystem::EndSession() {
   connection_->Windows().ForEach([](X11Window& window) { window.Dispatch(EndSessionMessage()); });
 }
 
-// Sleeps until the server or a signal has something for us; no timeout, so an idle program
-// takes no processor time. False when the connection is gone.
+// -1 (no timeout) when no window's image holds more than it needs; rounded up, so that the wait
+// never ends before the deadline and spins.
+int X11WindowSystem::MillisecondsToNextTrim() {
+  std::optional<BufferRetention::Clock::time_point> next;
+  connection_->Windows().ForEach([&next](X11Window& window) {
+    if (const auto due = window.BufferTrimDue(); due && (!next || *due < *next)) next = due;
+  });
+  if (!next) return -1;
+  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - BufferRetention::Clock::now());
+  return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(wait.count(), 0, BufferRetention::kSettled.count()));
+}
+
+void X11WindowSystem::TrimBuffersDue() {
+  const auto now = BufferRetention::Clock::now();
+  connection_->Windows().ForEach([now](X11Window& window) {
+    if (const auto due = window.BufferTrimDue(); due && *due <= now) window.TrimBuffer(now);
+  });
+}
+
+// Sleeps until the server or a signal has something for us, or until a window's image may give
+// back its excess (a few seconds after a large window became small again). A settled program has
+// no such deadline and waits without a timeout, taking no processor time. False when the
+// connection is gone.
 bool X11WindowSystem::WaitForInput() {
   Display* display = connection_->display;
   XFlush(display);
@@ -148,7 +172,9 @@ bool X11WindowSystem::WaitForInput() {
   if (XEventsQueued(display, QueuedAfterReading) > 0) return true;
   if (connection_->Lost()) return false;
   pollfd fds[2] = {{connection_->Fd(), POLLIN, 0}, {signals_.Fd(), POLLIN, 0}};
-  if (!posix::Poll(fds)) return true;  // a signal, seen by the next turn
+  const bool ready = posix::Poll(fds, MillisecondsToNextTrim());
+  TrimBuffersDue();
+  if (!ready) return true;  // a signal, seen by the next turn
   if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
     connection_->MarkLost();  // the server is gone: the session is over
     return false;

@@ -44,6 +44,8 @@ class X11WindowSystem final : public WindowSystem, private messagebox::BoxHost {
   bool PaintDamaged();
   void EndSession();
   bool WaitForInput();
+  int MillisecondsToNextTrim();
+  void TrimBuffersDue();
 
   std::shared_ptr<Connection> connection_;
   XInputPointer pointer_;  // scroll valuators, where the server has XInput 2.1
