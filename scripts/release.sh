@@ -39,6 +39,8 @@ if [[ "$changelog_version" != "$version" ]]; then
   echo "release: debian/changelog is at $changelog_version, CMakeLists.txt's project() at $version" >&2
   exit 1
 fi
+# Refused before anything is built: a version whose installer Windows could not tell apart.
+"$root/packaging/installer-version.sh" "$version" >/dev/null
 if [[ -n "$(git -C "$root" status --porcelain --untracked-files=no)" ]]; then
   echo "release: uncommitted changes are not in the release (it is made from HEAD)" >&2
 fi
