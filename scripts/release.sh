@@ -2,14 +2,16 @@
 # Makes a release of the committed tree (HEAD) into dist/ (DIST_DIR), installing what it needs:
 #
 #   wheelview-<version>.tar.xz               the source (git archive), which every file below is built from
-#   wheelview_<version>_amd64.deb            the Debian package (debian/), and its -dbgsym package
-#   wheelview_<version>_arm64.deb            the same for 64-bit ARM, cross-built, and its -dbgsym package
+#   wheelview_<version>.dsc, .tar.xz         the Debian source package (debian/)
+#   wheelview_<version>_amd64.deb            the Debian package, and its -dbgsym package and .buildinfo
+#   wheelview_<version>_arm64.deb            the same for 64-bit ARM, cross-built
 #   wheelview-<version>-x64.msi              the Windows installer (packaging/wheelview.wxs, wixl)
 #   wheelview-<version>-windows-x64.zip      wheelview.exe, its licence, third-party notices, a README
 #   SHA256SUMS
 #
-# Every file is the same, byte for byte, from the same commit: times are the last commit's
-# (SOURCE_DATE_EPOCH), and build paths are mapped away. `release.sh --check` then makes the
+# Every file but the .buildinfo records is the same, byte for byte, from the same commit: times
+# are the last commit's (SOURCE_DATE_EPOCH; the Debian packages' are their changelog entry's), and
+# build paths are mapped away. `release.sh --check` then makes the
 # release a second time from a new clone in another folder (its path with a space), with another
 # umask, and compares the two, with diffoscope's explanation of any difference.
 # `--linux` makes (and checks) the source and the Debian packages only.
@@ -56,14 +58,21 @@ mkdir "$work/source"
 tar -C "$work/source" -xf "$dist/$name.tar.xz"
 source="$work/source/$name"
 
-echo "== the Debian package ($((SECONDS - started)) s so far)"
-(cd "$source" && dpkg-buildpackage -b -uc -us -J2 >"$work/deb.log" 2>&1) || { tail -n 40 "$work/deb.log"; exit 1; }
+# The Debian packages' times are the changelog entry's, as dpkg derives them when
+# SOURCE_DATE_EPOCH is not set: what Debian's own builds of the same source would use.
+echo "== the Debian source package and package ($((SECONDS - started)) s so far)"
+(cd "$source" && env -u SOURCE_DATE_EPOCH dpkg-buildpackage -F -uc -us -J2 >"$work/deb.log" 2>&1) ||
+  { tail -n 40 "$work/deb.log"; exit 1; }
 echo "== the Debian package for arm64, cross-built ($((SECONDS - started)) s so far)"
-(cd "$source" && dpkg-buildpackage -b -aarm64 -uc -us -J2 >"$work/deb-arm64.log" 2>&1) ||
+(cd "$source" && env -u SOURCE_DATE_EPOCH dpkg-buildpackage -b -aarm64 -uc -us -J2 >"$work/deb-arm64.log" 2>&1) ||
   { tail -n 40 "$work/deb-arm64.log"; exit 1; }
-debs=()
+debs=("wheelview_$version.dsc" "wheelview_$version.tar.xz")
 for arch in amd64 arm64; do debs+=("wheelview_${version}_$arch.deb" "wheelview-dbgsym_${version}_$arch.deb"); done
-for deb in "${debs[@]}"; do cp "$work/source/$deb" "$dist/"; done
+# Each build's record of its tools and environment, for whoever rebuilds it: it holds the
+# checksums of the packages it made, and the date and environment of its build, so it is the one
+# file of a release that differs from one build to the next (and is not in SHA256SUMS).
+buildinfo=("wheelview_${version}_amd64.buildinfo" "wheelview_${version}_arm64.buildinfo")
+for file in "${debs[@]}" "${buildinfo[@]}"; do cp "$work/source/$file" "$dist/"; done
 artifacts=("$name.tar.xz" "${debs[@]}")
 
 if [[ -z "$linux" ]]; then

@@ -201,8 +201,8 @@ class InstallerTest(unittest.TestCase):
             logged = text.read()
         os.remove(log)
         # Why: it found the newer product installed, and a launch condition failed. Wine's msi
-        # writes the condition's text only to a message box, which a quiet install does not show
-        # (Windows writes it to the log too): it is read from the installer instead.
+        # does not write the failed condition's text into a quiet install's log (Windows does):
+        # it is read from the installer instead.
         self.assertIn(f"Found application: {msi_property(newer, 'ProductCode')}", logged)
         self.assertRegex(logged, r"Action ended [\d:]+: LaunchConditions\. Return value 0\.")
         self.assertNotIn("InstallFiles", logged)
