@@ -51,8 +51,15 @@ notices="$work/THIRD-PARTY-NOTICES.txt"
 old_version=0.9.0.0 old_exe="$work/older/wheelview.exe"
 mkdir -p "$work/older"
 { cat "$windows/app/wheelview.exe"; echo "an older build"; } >"$old_exe"
-"$root/packaging/make-msi.sh" "$windows/app/wheelview.exe" "$notices" "$version" "$work/wheelview-$version-x64.msi"
+"$root/packaging/windows-artifacts.sh" "$windows/app/wheelview.exe" "$notices" "$version" "$work"
 "$root/packaging/make-msi.sh" "$old_exe" "$notices" "$old_version" "$work/wheelview-$old_version-x64.msi"
+# The installer and the zip made again from the same executable, varied as the Linux release's
+# second build is (a later date, another folder, umask 077, LC_ALL=C, UTC+14), and compared.
+mkdir -p "$work/varied/in a folder of another name and length"
+varied="$work/varied/in a folder of another name and length"
+(umask 077 && LC_ALL=C TZ=Etc/GMT-14 faketime -f "+398d" \
+  "$root/packaging/windows-artifacts.sh" "$windows/app/wheelview.exe" "$notices" "$version" "$varied")
+"$root/packaging/compare-releases.sh" "$work" "$varied" "wheelview-$version-x64.msi" "wheelview-$version-windows-x64.zip"
 "$root/scripts/new-wine-prefix.sh" "$work/wineprefix"
 (cd "$root/tests/packaging" && WINEPREFIX="$work/wineprefix" WINEDEBUG=-all \
   WHEELVIEW_MSI="$work/wheelview-$version-x64.msi" WHEELVIEW_VERSION="$version" \
