@@ -60,10 +60,10 @@ class HardeningTest(unittest.TestCase):
                                       check=True).stdout
                 producers = re.findall(r"DW_AT_producer\s*:.*?(GNU C\S* .*)", info)
                 print(f"\n{arch}: {len(producers)} C and C++ units; {sorted(set(producers))}")
-                self.assertGreater(len(producers), 50, "the program's units")
                 for producer in producers:
                     flags = producer.split()
                     self.assertEqual([s for s in switches if s not in flags], [], producer)
+                self.assertGreater(len(producers), 50, "the program's units")
 
 
 if __name__ == "__main__":
