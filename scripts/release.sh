@@ -46,16 +46,18 @@ fi
 if [[ -n "$(git -C "$root" status --porcelain --untracked-files=no)" ]]; then
   echo "release: uncommitted changes are not in the release (it is made from HEAD)" >&2
 fi
-export SOURCE_DATE_EPOCH="$(git -C "$root" log -1 --format=%ct)"
+# The commit is read once: --check's second release is of the same one, whatever HEAD is by then.
+commit="$(git -C "$root" rev-parse HEAD)"
+export SOURCE_DATE_EPOCH="$(git -C "$root" log -1 --format=%ct "$commit")"
 # A release made by hand: UTC and a UTF-8 locale; --check's second build sets others.
 export TZ="${TZ:-UTC}" LC_ALL="${LC_ALL:-C.UTF-8}"
 jobs="${RELEASE_JOBS:-2}"
 name="wheelview-$version"
 rm -rf "$work" && mkdir -p "$work" "$dist"
 
-echo "== release $version of $(git -C "$root" rev-parse --short HEAD) into $dist"
+echo "== release $version of ${commit:0:7} into $dist"
 echo "== the source"
-git -C "$root" archive --format=tar --prefix="$name/" HEAD | xz -9 -T1 >"$dist/$name.tar.xz"
+git -C "$root" archive --format=tar --prefix="$name/" "$commit" | xz -9 -T1 >"$dist/$name.tar.xz"
 mkdir "$work/source"
 tar -C "$work/source" -xf "$dist/$name.tar.xz"
 source="$work/source/$name"
@@ -104,16 +106,16 @@ if [[ -n "$check" ]]; then
   varied="$(mktemp -d)"
   second="$varied/second clone, in a folder whose path is longer"
   git clone -q --no-hardlinks "$root" "$second"
-  git -C "$second" checkout -q "$(git -C "$root" rev-parse HEAD)"
+  git -C "$second" checkout -q "$commit"
   # Its build folder holds no space: Debian's tools map a build path away only then.
   shuffled="$varied/shuffled-build"
   mkdir "$varied/build" "$shuffled"
   disorderfs --quiet --shuffle-dirents=yes --multi-user=yes "$varied/build" "$shuffled" >/dev/null
-  trap 'status=$?; fusermount -u "$shuffled" 2>/dev/null || true
+  trap 'status=$?; umount "$shuffled" 2>/dev/null || true
         [[ -n "${RELEASE_BUILD_DIR:-}" || $status -ne 0 ]] || rm -rf "$work"' EXIT
   (umask 077 && DIST_DIR="$second/dist" RELEASE_BUILD_DIR="$shuffled/of-another-path-length/release" \
     RELEASE_JOBS=1 LC_ALL=C TZ=Etc/GMT-14 faketime -f "+398d" "$second/scripts/release.sh" $linux)
-  fusermount -u "$shuffled"
+  umount "$shuffled"
   "$root/packaging/compare-releases.sh" "$dist" "$second/dist" "${artifacts[@]}" SHA256SUMS
   rm -rf "$varied"
 fi
