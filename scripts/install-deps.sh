@@ -55,11 +55,12 @@ windows_packages=(
 
 # The release (scripts/release.sh) and its checks (scripts/test-packaging.sh): Debian's package
 # tools and lintian, wixl for the installer (msitools to read it back, olefile to pin what wixl
-# takes from the clock or at random), a chroot maker for the install test, a shortcut reader, and
-# diffoscope to explain a difference between two releases.
+# takes from the clock or at random), a chroot maker for the install test, a shortcut reader,
+# diffoscope to explain a difference between two releases, hardening-check (devscripts) to read
+# the package's binary, and the tools that vary the check's second build (faketime, disorderfs).
 release_packages=(
   debhelper dpkg-dev fakeroot lintian wixl msitools python3-olefile zip xz-utils
-  mmdebstrap liblnk-utils diffoscope-minimal
+  mmdebstrap liblnk-utils diffoscope-minimal devscripts faketime disorderfs
 )
 
 # The arm64 program (scripts/build-arm64.sh, scripts/test-arm64.sh) and package: Debian's cross

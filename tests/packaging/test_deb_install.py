@@ -1,16 +1,25 @@
-"""The Debian package on a minimal Debian 12 system: a chroot made by mmdebstrap, the package
-installed by apt with the dependencies it resolves, the installed /usr/bin/wheelview run in
-Xvfb (its title, a wheel step, the picture), the installed desktop entry and metainfo validated,
-then the package purged with its dependencies and the system compared with what it was before.
+"""The Debian package on a minimal Debian 12 system: a chroot made by mmdebstrap; an older package
+installed by apt with the dependencies it resolves, then this one over it (every file of the new
+package in place, nothing of the old one's left); the installed /usr/bin/wheelview run in Xvfb
+(its title, a wheel step, the picture) and the package's autopkgtest (debian/tests/control: its
+test script run in the chroot, after its Depends are installed there); the installed desktop
+entry and metainfo validated; then the package removed (none of its files left) and purged with
+its dependencies, and the system compared with what it was before.
+
+The older package is this one taken apart and packed again under a lower version, its binary with
+bytes appended (it runs all the same) and with a file this one no longer has: a second build of the
+same tree would cost the stage minutes for the same proof.
 
 scripts/test-packaging.sh sets the environment: WHEELVIEW_DEB (the package), WHEELVIEW_CHROOT (an
 empty folder for the system) and WHEELVIEW_E2E_HELPERS (decode_picture, built for this machine)."""
 
 import hashlib
 import os
+import re
 import shutil
 import subprocess
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
@@ -23,6 +32,9 @@ INSTALLED = ["/usr/bin/wheelview", f"/usr/share/applications/{ID}.desktop", f"/u
 # Debian 12 with its updates, as a user's system has it.
 SOURCES = ["deb http://deb.debian.org/debian bookworm main", "deb http://deb.debian.org/debian bookworm-updates main",
            "deb http://deb.debian.org/debian-security bookworm-security main"]
+SOURCE = os.path.join(os.path.dirname(__file__), "..", "..")
+OLD_VERSION = "0.9.0.0"
+OLD_ONLY = "/usr/share/doc/wheelview/README.old-release"
 # What apt and dpkg keep about what they did, and caches and logs: not what a package leaves behind.
 BOOKKEEPING = ("proc", "sys", "dev", "run", "tmp", "var/lib/apt", "var/lib/dpkg", "var/cache", "var/log")
 
@@ -47,6 +59,43 @@ def snapshot(root):
     return found
 
 
+def digest(path):
+    with open(path, "rb") as content:
+        return hashlib.sha256(content.read()).hexdigest()
+
+
+def package_files(deb, into):
+    """{installed path: content digest} of every regular file of a package (unpacked into a folder)."""
+    subprocess.run(["dpkg-deb", "-x", deb, into], check=True)
+    return {"/" + os.path.relpath(os.path.join(folder, name), into): digest(os.path.join(folder, name))
+            for folder, _, files in os.walk(into) for name in files
+            if not os.path.islink(os.path.join(folder, name))}
+
+
+def make_older_package(deb, folder):
+    """The package packed again as OLD_VERSION: its binary with bytes appended, and OLD_ONLY added."""
+    tree = os.path.join(folder, "tree")
+    subprocess.run(["dpkg-deb", "-R", deb, tree], check=True)
+    control = os.path.join(tree, "DEBIAN", "control")
+    with open(control, encoding="utf-8") as text:
+        fields = re.sub(r"(?m)^Version: .*$", f"Version: {OLD_VERSION}", text.read())
+    with open(control, "w", encoding="utf-8") as text:
+        text.write(fields)
+    with open(os.path.join(tree, "usr", "bin", "wheelview"), "ab") as binary:
+        binary.write(b"an older build\n")
+    with open(tree + OLD_ONLY, "w", encoding="utf-8") as text:
+        text.write("A file of an older release only.\n")
+    sums = subprocess.run(["md5sum", *(os.path.relpath(os.path.join(d, f), tree) for d, _, files in os.walk(tree)
+                                       if not d.startswith(os.path.join(tree, "DEBIAN")) for f in files
+                                       if not os.path.islink(os.path.join(d, f)))],
+                          cwd=tree, capture_output=True, text=True, check=True).stdout
+    with open(os.path.join(tree, "DEBIAN", "md5sums"), "w", encoding="utf-8") as text:
+        text.write(sums)
+    older = os.path.join(folder, f"wheelview_{OLD_VERSION}_amd64.deb")
+    subprocess.run(["dpkg-deb", "--root-owner-group", "-b", tree, older], check=True, capture_output=True)
+    return older
+
+
 class DebianPackageTest(unittest.TestCase):
     root = None
 
@@ -67,17 +116,37 @@ class DebianPackageTest(unittest.TestCase):
         self.assertEqual(result.returncode, 0, f"{args}: {result.stderr.decode(errors='replace')}")
         return result.stdout.decode()
 
-    def test_install_run_and_purge(self):
+    def installed_version(self):
+        return self.in_chroot("dpkg-query", "-W", "-f=${Version}", "wheelview")
+
+    def install(self, deb):
+        shutil.copy(deb, os.path.join(self.root, "tmp", "wheelview.deb"))
+        self.in_chroot("apt-get", "install", "--yes", "--quiet", "--no-install-recommends", "/tmp/wheelview.deb")
+
+    def test_upgrade_run_remove_and_purge(self):
         before = snapshot(self.root)
-        shutil.copy(os.environ["WHEELVIEW_DEB"], os.path.join(self.root, "tmp", "wheelview.deb"))
+        work = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, work)
+        new_files = package_files(os.environ["WHEELVIEW_DEB"], os.path.join(work, "new"))
+        older = make_older_package(os.environ["WHEELVIEW_DEB"], work)
         # mmdebstrap leaves no package lists behind. Recommends are left out, to keep the stage short.
         self.in_chroot("apt-get", "update", "--quiet")
-        self.in_chroot("apt-get", "install", "--yes", "--quiet", "--no-install-recommends", "/tmp/wheelview.deb")
+
+        self.install(older)
+        self.assertEqual(self.installed_version(), OLD_VERSION)
+        self.assertTrue(os.path.isfile(self.root + OLD_ONLY))
+        self.assertNotEqual(digest(self.root + "/usr/bin/wheelview"), new_files["/usr/bin/wheelview"])
+        self.install(os.environ["WHEELVIEW_DEB"])
+        self.assertEqual(self.installed_version(), os.path.basename(os.environ["WHEELVIEW_DEB"]).split("_")[1])
+        self.assertEqual({path: digest(self.root + path) for path in new_files}, new_files,
+                         "every file of the new package in place")
+        self.assertFalse(os.path.lexists(self.root + OLD_ONLY), "the older package's own file is gone")
 
         listed = self.in_chroot("dpkg", "--listfiles", "wheelview").split()
         for path in INSTALLED:
             self.assertIn(path, listed)
             self.assertTrue(os.path.isfile(self.root + path), path)
+        self.assertNotIn(OLD_ONLY, listed)
         validators = ((["desktop-file-validate"], f"/usr/share/applications/{ID}.desktop"),
                       (["appstreamcli", "validate", "--no-net"], f"/usr/share/metainfo/{ID}.metainfo.xml"))
         for validator, path in validators:
@@ -87,13 +156,37 @@ class DebianPackageTest(unittest.TestCase):
         self.assertEqual(os.stat(self.root + "/usr/bin/wheelview").st_mode & 0o7777, 0o755)
 
         self.run_installed_program()
+        self.run_autopkgtest()
 
-        self.in_chroot("apt-get", "purge", "--yes", "--quiet", "--autoremove", "wheelview")
+        self.in_chroot("apt-get", "remove", "--yes", "--quiet", "wheelview")
+        self.assertEqual(sorted(path for path in new_files if os.path.lexists(self.root + path)), [],
+                         "files of the package left after its removal")
+        # With no configuration files, nothing of the package is left for a purge: dpkg forgets it
+        # at its removal. The purge is of the dependencies it alone needed.
+        self.assertNotIn("wheelview", self.in_chroot("dpkg-query", "-W", "-f=${Package}\\n").split())
+        self.in_chroot("apt-get", "autoremove", "--purge", "--yes", "--quiet")
         after = snapshot(self.root)
         added = sorted(set(after) - set(before))
         removed = sorted(set(before) - set(after))
         changed = sorted(p for p in set(before) & set(after) if before[p] != after[p])
         self.assertEqual((added, removed, changed), ([], [], []), "the system after the purge")
+
+    def run_autopkgtest(self):
+        """The package's autopkgtest, as a runner would: its Depends installed, its test script run
+        (as root, with the allow-stderr restriction: its exit code decides); then its Depends
+        purged, so that the system can be compared afterwards."""
+        with open(os.path.join(SOURCE, "debian", "tests", "control"), encoding="utf-8") as control:
+            stanza = control.read()
+        tests = re.search(r"(?m)^Tests:\s*(.+)$", stanza).group(1).split()
+        depends = [d.strip() for d in re.search(r"(?m)^Depends:\s*(.+)$", stanza).group(1).split(",")]
+        extra = [d for d in depends if d not in ("@", "wheelview")]
+        self.in_chroot("apt-get", "install", "--yes", "--quiet", "--no-install-recommends", *extra)
+        for test in tests:
+            shutil.copy(os.path.join(SOURCE, "debian", "tests", test), os.path.join(self.root, "tmp", test))
+            output = self.in_chroot("/tmp/" + test)
+            print(f"\nautopkgtest {test}: {output}")
+            os.remove(os.path.join(self.root, "tmp", test))
+        self.in_chroot("apt-get", "purge", "--yes", "--quiet", "--autoremove", *extra)
 
     def run_installed_program(self):
         """The installed program in a private Xvfb (the chroot reaches it through its abstract socket)."""

@@ -1,7 +1,8 @@
 """Reads wheelview.exe with a PE reader (pefile) and checks what Windows sees of it: a GUI program
-that imports system DLLs only, with the three resources built from the project's one source of
-each (MAINICON from assets/wheelview.ico, RT_MANIFEST 1 from assets/wheelview.manifest, the
-version record from the project's version). Prints what it read.
+that imports system DLLs only, hardened (ASLR with high entropy, its relocations kept, NX), with
+the three resources built from the project's one source of each (MAINICON from
+assets/wheelview.ico, RT_MANIFEST 1 from assets/wheelview.manifest, the version record from the
+project's version). Prints what it read.
 
     python3 check_executable.py <wheelview.exe> <source dir>"""
 
@@ -58,6 +59,20 @@ class ExecutableTest(unittest.TestCase):
         print(f"\nimports: {', '.join(dlls)}")
         self.assertEqual({dll.lower() for dll in dlls} - SYSTEM_DLLS, set())
         self.assertFalse(hasattr(self.pe, "DIRECTORY_ENTRY_DELAY_IMPORT"), "no delay-loaded DLLs")
+
+    def test_hardened_against_exploits(self):
+        """Address space layout randomisation, over the whole 64-bit space, with the relocations
+        it needs kept in the file; data pages not executable."""
+        flags = self.pe.OPTIONAL_HEADER.DllCharacteristics
+        wanted = {"IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE": 0x0040, "IMAGE_DLLCHARACTERISTICS_NX_COMPAT": 0x0100,
+                  "IMAGE_DLLCHARACTERISTICS_HIGH_ENTROPY_VA": 0x0020}
+        relocations = self.pe.OPTIONAL_HEADER.DATA_DIRECTORY[pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_BASERELOC"]]
+        print(f"\nDllCharacteristics 0x{flags:04x}; base relocations: {relocations.Size} bytes")
+        self.assertFalse(self.pe.FILE_HEADER.Characteristics & 0x0001, "IMAGE_FILE_RELOCS_STRIPPED")
+        self.assertGreater(relocations.Size, 0, "the base relocation table")
+        self.assertTrue(any(s.Name.rstrip(b"\0") == b".reloc" for s in self.pe.sections), "a .reloc section")
+        for name, bit in wanted.items():
+            self.assertTrue(flags & bit, name)
 
     def test_main_icon_is_the_icon_files_five_images(self):
         groups = resource_entries(self.pe, RT_GROUP_ICON)

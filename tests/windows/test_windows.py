@@ -29,10 +29,14 @@ class WineSession(xharness.XSession):
     def env(self, **extra):
         return super().env(WINEPREFIX=os.environ["WINEPREFIX"], WINEDEBUG="-all", **extra)
 
+    def wine_result(self, *args):
+        """Runs a Windows program to its end: its CompletedProcess, whatever its exit code."""
+        return subprocess.run(["wine", *args], env=self.env(), stdin=subprocess.DEVNULL, capture_output=True,
+                              timeout=WINE_DEADLINE, check=False)
+
     def wine(self, *args):
         """Runs a Windows program to its end; fails the test when it fails."""
-        result = subprocess.run(["wine", *args], env=self.env(), stdin=subprocess.DEVNULL, capture_output=True,
-                                timeout=WINE_DEADLINE, check=False)
+        result = self.wine_result(*args)
         if result.returncode != 0:
             raise AssertionError(f"wine {args} failed with {result.returncode}: {result.stderr.decode(errors='replace')}")
         return result.stdout.decode("utf-8", errors="replace")
