@@ -32,6 +32,8 @@ packages=(
   openbox x11-utils x11-xserver-utils x11-apps python3
   # the other window managers the end-to-end tests run the program under
   xfwm4 fluxbox icewm dbus-bin
+  # GNOME's and KDE's window managers on X11, each run in Xvfb under its own D-Bus session bus
+  mutter kwin-x11
   # validators of the installed desktop files
   desktop-file-utils appstream libxml2-utils
   # the viewers bench/startup.sh measures wheelview beside

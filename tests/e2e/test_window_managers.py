@@ -1,7 +1,8 @@
 """The program under the window managers people run, and under none: the frame (as each one
-publishes it in _NET_FRAME_EXTENTS) centred on the work area, the picture shown, and closing by
-the window manager's own alt+F4 (a WM_DELETE_WINDOW without one) ending with exit code 0. A
-window manager that never answers a frame request does not hold the first frame back."""
+publishes it in _NET_FRAME_EXTENTS) centred on the work area left beside a docked panel, the
+picture shown, the wheel turning the title, and closing by the window manager's own alt+F4 (a
+WM_DELETE_WINDOW without one) ending with exit code 0. A window manager that never answers a
+frame request does not hold the first frame back."""
 
 import subprocess
 import unittest
@@ -9,14 +10,19 @@ import unittest
 import xharness as xh
 
 # None: no window manager.
-WINDOW_MANAGERS = ["openbox", "xfwm4", "fluxbox", "icewm", None]
+WINDOW_MANAGERS = ["openbox", "xfwm4", "fluxbox", "icewm", "mutter", "kwin_x11", None]
+# The docked panel's width: every window manager's work area starts right of it.
+DOCK = 100
 
 
 class WindowManagers(unittest.TestCase):
     def test_frame_centred_picture_shown_and_closed(self):
         for name in WINDOW_MANAGERS:
-            with self.subTest(name or "none"), xh.XSession(window_manager=name or False) as session:
-                area_x, area_y, area_w, area_h = session.workarea() if name else (0, 0, *session.screen)
+            with self.subTest(name or "none"), xh.XSession(window_manager=name or False, dock=DOCK) as session:
+                # Waited for: a window manager may publish the whole screen before it has read the dock.
+                area_x, area_y, area_w, area_h = xh.wait_until(
+                    lambda: (area := session.workarea())[0] == DOCK and area,
+                    "a work area right of the dock") if name else (0, 0, *session.screen)
                 program = session.launch()
                 client = program.wait_viewable()
                 self.assertEqual((client.width, client.height), xh.CLIENT_96)
@@ -32,10 +38,16 @@ class WindowManagers(unittest.TestCase):
                               f"{(area_x, area_y, area_w, area_h)}", deadline=5)
 
                 xh.wait_for_picture(program.screenshot, deadline=5)
+                for button, title in [(4, xh.WHEEL_UP_TITLE), (5, xh.WHEEL_DOWN_TITLE)]:
+                    program.click(button)
+                    xh.wait_until(lambda: program.title() == title, f"the title {title!r}")
 
                 window = str(program.window())
                 if name:
-                    session.run(["xdotool", "windowactivate", "--sync", window, "key", "alt+F4"])
+                    # A harmless key first: the first keys after a window manager starts may pass
+                    # it by. Not `key --window`: that leaves the keys held once the window closes.
+                    session.run(["xdotool", "windowactivate", "--sync", window, "key", "shift"])
+                    session.run(["xdotool", "key", "alt+F4"])
                 else:
                     session.run([xh.helper_path("send_close"), window])
                 self.assertEqual(program.wait_exit(), 0)

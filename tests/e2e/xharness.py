@@ -43,8 +43,10 @@ class XSession(Session):
     """One Xvfb (and optionally openbox) with its own display number, HOME and resources."""
 
     def __init__(self, screen=(1920, 1080), window_manager=False, dpi=None, workarea=None, margins=None, depth=24,
-                 xvfb_args=(), tcp=False):
+                 xvfb_args=(), tcp=False, dock=None):
         """window_manager: False for none, True or "openbox", or one of WINDOW_MANAGERS' names.
+        dock: the width of a dock along the left edge that reserves it (strut_dock), mapped before
+        the window manager starts.
         xvfb_args: more of Xvfb's options (e.g. "-extension", "MIT-SHM"; "-cc", "0"). tcp: the
         programs reach the server over TCP on 127.0.0.1, as a remote display is reached."""
         self.screen = screen
@@ -59,6 +61,8 @@ class XSession(Session):
             self._start_xvfb()
             if dpi is not None:
                 self.set_dpi(dpi)
+            if dock is not None:
+                self._start_dock(dock)
             if window_manager is True or window_manager == "openbox":
                 self._start_openbox(margins)
             elif window_manager:
@@ -105,6 +109,11 @@ class XSession(Session):
             os.close(read_end)
             if write_end >= 0:
                 os.close(write_end)
+
+    def _start_dock(self, width):
+        dock = self.spawn([helper_path("strut_dock"), str(width)], stdout=subprocess.PIPE)
+        if dock.stdout.readline() != b"ready\n":
+            raise RuntimeError(f"strut_dock exited with {dock.wait()} before its dock was mapped")
 
     def _start_openbox(self, margins=None):
         """Starts openbox; margins (top, bottom, left, right) shrink the work area it publishes."""
@@ -211,12 +220,15 @@ class XSession(Session):
         return [int(match, 16) for match in re.findall(r"^\s+(0x[0-9a-f]+)", text, re.MULTILINE)]
 
 
-# The other window managers, each as it starts in a session of its own; xfwm4 keeps its settings
-# in xfconf, which it reaches over a D-Bus session bus.
+# The other window managers, each as it starts in a session of its own; xfwm4, mutter and KWin
+# keep their settings in services they reach over a D-Bus session bus. KWin publishes _NET_WORKAREA
+# only once a window reserves space: start it with a dock.
 WINDOW_MANAGERS = {
     "xfwm4": ["dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable"],
     "fluxbox": ["fluxbox"],
     "icewm": ["icewm"],
+    "mutter": ["dbus-run-session", "--", "mutter", "--x11", "--replace"],
+    "kwin_x11": ["dbus-run-session", "--", "kwin_x11", "--replace"],
 }
 
 
