@@ -38,9 +38,8 @@ class WindowManagers(unittest.TestCase):
                               f"{(area_x, area_y, area_w, area_h)}", deadline=5)
 
                 xh.wait_for_picture(program.screenshot, deadline=5)
-                for button, title in [(4, xh.WHEEL_UP_TITLE), (5, xh.WHEEL_DOWN_TITLE)]:
-                    program.click(button)
-                    xh.wait_until(lambda: program.title() == title, f"the title {title!r}")
+                program.turn_wheel(4)
+                program.turn_wheel(5)
 
                 window = str(program.window())
                 if name:
@@ -63,6 +62,7 @@ class WindowManagers(unittest.TestCase):
             launch = xh.TimedLaunch(session)
             print(f"\nlaunch to first frame under a window manager that answers nothing: {launch.frame_ms:.1f} ms")
             self.assertEqual(launch.end(), 0, "the program's exit code")
+
 
 if __name__ == "__main__":
     unittest.main()
