@@ -48,6 +48,10 @@ constexpr int kVisitHeight = 3000;
 // program keeps a large buffer for 5 s after the last paint that needed it.
 constexpr long kVisitKeptKib = 2048;
 constexpr std::chrono::seconds kVisitReturnWait{15};
+// The large window's buffer (4800 x 3000 x 4 bytes is 56,250 KiB) is made at the paint that
+// follows the resize, which nothing announces: the driver waits, as long at the most, until VmRSS
+// shows at least this much more than before (test_soak's bound).
+constexpr long kVisitTakenKib = 40 * 1024;
 const std::string kUp = "上滚轮";
 const std::string kDown = "下滚轮";
 
@@ -179,22 +183,29 @@ class Driver {
     return StatusKb(pid_, "VmRSS:");
   }
 
+  // VmRSS, read again until `reached` holds for it or kVisitReturnWait has passed since the first
+  // reading (`rss`); the last reading either way, for the test to judge.
+  template <typename Reached>
+  long RssWhen(long rss, Reached reached) {
+    const auto deadline = std::chrono::steady_clock::now() + kVisitReturnWait;
+    while (!reached(rss) && std::chrono::steady_clock::now() < deadline) {
+      const timespec pause{0, 50'000'000};
+      nanosleep(&pause, nullptr);
+      rss = StatusKb(pid_, "VmRSS:");
+    }
+    return rss;
+  }
+
   // The window at its opening size, at 4800 x 3000 for a moment, and back; then the memory of
   // the large window given back, as the program's VmRSS shows it.
   void Visit() {
     const XWindowAttributes opening = Attributes();
     const long before = RssOnceHandled();
     Resize(kVisitWidth, kVisitHeight);
-    const long during = RssOnceHandled();
+    const long during = RssWhen(RssOnceHandled(), [before](long rss) { return rss - before >= kVisitTakenKib; });
     Resize(opening.width, opening.height);
-    long after = RssOnceHandled();
     // Nothing paints the restored window again: the memory comes back on the program's own.
-    const auto deadline = std::chrono::steady_clock::now() + kVisitReturnWait;
-    while (after - before > kVisitKeptKib && std::chrono::steady_clock::now() < deadline) {
-      const timespec pause{0, 50'000'000};
-      nanosleep(&pause, nullptr);
-      after = StatusKb(pid_, "VmRSS:");
-    }
+    const long after = RssWhen(RssOnceHandled(), [before](long rss) { return rss - before <= kVisitKeptKib; });
     std::printf("visit %ld %ld %ld\n", before, during, after);
   }
 
