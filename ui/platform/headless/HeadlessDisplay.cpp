@@ -25,7 +25,7 @@ void HeadlessWindow::SetClientSize(int width, int height) {
   width_ = width;
   height_ = height;
   surface_.Release();
-  damage_.Add(ClientRect());
+  Invalidate(ClientRect());
 }
 
 FrameExtents HeadlessWindow::Frame() { return display_.config_.Frame; }
@@ -48,29 +48,24 @@ TPoint HeadlessWindow::ScreenToClient(TPoint screen) {
 void HeadlessWindow::Show(ShowCommand command) {
   visible_ = true;
   shownWith_ = command;
-  damage_.Add(ClientRect());
+  Invalidate(ClientRect());
 }
 
-void HeadlessWindow::Invalidate(const TRect& clientRect) { damage_.Add(clientRect.Intersect(ClientRect())); }
+void HeadlessWindow::Invalidate(const TRect& clientRect) { paint_.Invalidate(clientRect, ClientRect()); }
 
 bool HeadlessWindow::PaintIfDamaged() {
-  if (!visible_ || damage_.Empty()) return false;
-  damage_.SendPaint([this] {
-    TMessage paint = PaintMessage();
-    sink_.Dispatch(paint);
-  });
+  if (!visible_ || !paint_.Damaged()) return false;
+  paint_.SendPaint(sink_);
   return true;
 }
 
 DrawingContext& HeadlessWindow::BeginPaint(TRect& updateRect) {
-  updateRect = damage_.Take(ClientRect());
-  painting_ = updateRect;
-  drawing_ = SurfaceDrawing(surface_.Paintable(width_, height_));
-  return drawing_;
+  return paint_.Begin(updateRect, ClientRect(), [this](TRect&) { return surface_.Paintable(width_, height_); });
 }
 
 void HeadlessWindow::EndPaint() {
-  presented_ = painting_;
+  presented_ = paint_.Painted();
+  paint_.Presented();
   ++paints_;
 }
 

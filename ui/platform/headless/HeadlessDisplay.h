@@ -10,8 +10,7 @@
 
 #include "ui/platform/Platform.h"
 #include "ui/platform/headless/HeadlessSurface.h"
-#include "ui/platform/surface/PaintDamage.h"
-#include "ui/platform/surface/SurfaceDrawing.h"
+#include "ui/platform/surface/SurfacePaint.h"
 
 namespace ui::platform::headless {
 
@@ -51,7 +50,7 @@ class HeadlessWindow : public Window {
   bool Visible() const { return visible_; }
   ShowCommand ShownWith() const { return shownWith_; }
   TPoint ClientOrigin() const { return origin_; }  // the client area's top-left on the screen
-  bool NeedsPaint() const { return !damage_.Empty(); }
+  bool NeedsPaint() const { return paint_.Damaged(); }
   uint32_t Pixel(int x, int y) const { return surface_.Pixel(x, y); }
   bool HoldsPixels() const { return surface_.Held(); }
   int PaintCount() const { return paints_; }
@@ -61,7 +60,7 @@ class HeadlessWindow : public Window {
   // What the window system does to a window: the user resizes it.
   void ResizeByUser(int width, int height);
   // For the display: one WM_PAINT for all that was invalidated, if the window is shown, as the
-  // real backends send it (PaintDamage).
+  // real backends send it (SurfacePaint).
   bool PaintIfDamaged();
 
  private:
@@ -76,9 +75,7 @@ class HeadlessWindow : public Window {
   bool visible_ = false;
   ShowCommand shownWith_ = ShowCommand::Normal;
   HeadlessSurface surface_;
-  SurfaceDrawing drawing_;
-  PaintDamage damage_;
-  TRect painting_;
+  SurfacePaint paint_;
   TRect presented_;
   int paints_ = 0;
 };

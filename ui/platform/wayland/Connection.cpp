@@ -150,12 +150,12 @@ void Connection::OnGlobalRemove(uint32_t name) {
   if (removed == outputs.end()) return;
   wl_output* output = removed->output;
   outputs.erase(removed);
-  windows_.ForEach([output](WaylandWindow& window) { window.OnOutputRemoved(output); });
+  windows.ForEach([output](WaylandWindow& window) { window.OnOutputRemoved(output); });
   wl_output_destroy(output);
 }
 
 void Connection::OnOutputsChanged() {
-  windows_.ForEach([](WaylandWindow& window) { window.OnScaleSourcesChanged(); });
+  windows.ForEach([](WaylandWindow& window) { window.OnScaleSourcesChanged(); });
 }
 
 void Connection::OnSeatCapabilities(uint32_t capabilities) {
@@ -187,17 +187,9 @@ int Connection::ScaleOf(wl_output* output) const {
 }
 
 void Connection::Unregister(wl_surface* surface) {
-  windows_.Remove(surface);
+  windows.Remove(surface);
   if (pointer) pointer->Forget(surface);
   if (keyboard) keyboard->Forget(surface);
-  // A later window may get the same address: what was posted to this one goes with it.
-  std::erase_if(posted_, [surface](const auto& posted) { return posted.first == surface; });
-}
-
-std::pair<wl_surface*, TMessage> Connection::TakePosted() {
-  auto front = posted_.front();
-  posted_.pop_front();
-  return front;
 }
 
 }  // namespace ui::platform::wayland

@@ -1,22 +1,19 @@
 #pragma once
 // The connection to the compositor, shared by the window system and its windows: the display,
-// the globals we bind, the outputs with their scales, the table from surfaces to our windows,
-// and the messages the listeners post.
+// the globals we bind, the outputs with their scales, and our windows by surface with the
+// messages the listeners post to them.
 //
 // Listeners run inside libwayland, which is C: they only record state and post messages, and the
 // loop delivers those afterwards, so that an exception a sink throws never crosses C frames.
 #include <libdecor.h>
 #include <wayland-client.h>
 
-#include <deque>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "fractional-scale-v1.h"
-#include "ui/classes/Messages.h"
-#include "ui/platform/core/WindowTable.h"
+#include "ui/platform/core/WindowRegistry.h"
 #include "viewporter.h"
 #include "xdg-decoration-unstable-v1.h"
 #include "xdg-shell.h"
@@ -71,15 +68,10 @@ class Connection {
   int HighestOutputScale() const;
   int ScaleOf(wl_output* output) const;
 
-  // Our windows by their surface.
-  void Register(wl_surface* surface, WaylandWindow* window) { windows_.Add(surface, window); }
+  // Our windows by their surface, and the messages posted to them. A window leaves through
+  // Unregister, which also forgets it as the pointer's or keyboard's focus.
+  core::WindowRegistry<wl_surface*, WaylandWindow> windows;
   void Unregister(wl_surface* surface);
-  WaylandWindow* Find(wl_surface* surface) const { return windows_.Find(surface); }
-  const WindowTable<wl_surface*, WaylandWindow>& Windows() const { return windows_; }
-
-  void Post(wl_surface* surface, TMessage message) { posted_.emplace_back(surface, message); }
-  bool HasPosted() const { return !posted_.empty(); }
-  std::pair<wl_surface*, TMessage> TakePosted();
 
   // For the registry and output listeners.
   void OnGlobal(uint32_t name, const char* interface, uint32_t version);
@@ -92,8 +84,6 @@ class Connection {
 
   bool lost_ = false;
   libdecor* libdecor_ = nullptr;
-  WindowTable<wl_surface*, WaylandWindow> windows_;
-  std::deque<std::pair<wl_surface*, TMessage>> posted_;
 };
 
 }  // namespace ui::platform::wayland

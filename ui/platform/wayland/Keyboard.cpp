@@ -80,7 +80,7 @@ void Keyboard::OnKeymap(uint32_t format, int fd, uint32_t size) {
 void Keyboard::OnKey(uint32_t key, bool pressed) {
   if (!pressed || state_ == nullptr || focus_ == nullptr) return;
   const xkb_keysym_t keysym = xkb_state_key_get_one_sym(state_, key + kEvdevToXkb);
-  if (auto message = posix::KeyDownForKeysym(keysym)) connection_.Post(focus_, *message);
+  if (auto message = posix::KeyDownForKeysym(keysym)) connection_.windows.Post(focus_, *message);
 }
 
 void Keyboard::OnModifiers(uint32_t depressed, uint32_t latched, uint32_t locked, uint32_t group) {

@@ -77,7 +77,7 @@ void Pointer::Forget(wl_surface* surface) {
 
 void Pointer::OnEnter(uint32_t serial, wl_surface* surface, double x, double y) {
   // Title bars that libdecor draws are surfaces too, but not windows of ours.
-  const WaylandWindow* window = connection_.Find(surface);
+  const WaylandWindow* window = connection_.windows.Find(surface);
   focus_ = window != nullptr ? surface : nullptr;
   x_ = x;
   y_ = y;
@@ -153,13 +153,13 @@ void Pointer::OnFrame() {
 }
 
 TPoint Pointer::ClientPosition() const {
-  const WaylandWindow* window = focus_ != nullptr ? connection_.Find(focus_) : nullptr;
+  const WaylandWindow* window = focus_ != nullptr ? connection_.windows.Find(focus_) : nullptr;
   const int dpi = window != nullptr ? window->Dpi() : 96;
   return {PointerToClient(x_, dpi), PointerToClient(y_, dpi)};
 }
 
 void Pointer::Post(TMessage message) {
-  if (focus_ != nullptr) connection_.Post(focus_, message);
+  if (focus_ != nullptr) connection_.windows.Post(focus_, message);
 }
 
 }  // namespace ui::platform::wayland

@@ -54,7 +54,7 @@ WaylandWindow::WaylandWindow(std::shared_ptr<Connection> connection, MessageSink
   } else {
     toplevel_ = std::make_unique<XdgToplevel>(*connection_, surface_, *this);
   }
-  connection_->Register(surface_, this);
+  connection_->windows.Add(surface_, this);
 }
 
 WaylandWindow::~WaylandWindow() {
@@ -90,13 +90,11 @@ void WaylandWindow::Show(ShowCommand command) {
   shown_ = true;
 }
 
-void WaylandWindow::Invalidate(const TRect& clientRect) { damage_.Add(clientRect.Intersect(ClientRect())); }
+void WaylandWindow::Invalidate(const TRect& clientRect) { paint_.Invalidate(clientRect, ClientRect()); }
 
 DrawingContext& WaylandWindow::BeginPaint(TRect& updateRect) {
-  updateRect = damage_.Take(ClientRect());
-  drawing_ = SurfaceDrawing(buffers_.Acquire(width_, height_, &updateRect));
-  painting_ = updateRect;
-  return drawing_;
+  return paint_.Begin(updateRect, ClientRect(),
+                      [this](TRect& update) { return buffers_.Acquire(width_, height_, &update); });
 }
 
 void WaylandWindow::EndPaint() {
@@ -121,7 +119,8 @@ void WaylandWindow::Commit() {
   } else {
     wl_surface_set_buffer_scale(surface_, std::max(dpi_ / 96, 1));
   }
-  wl_surface_damage_buffer(surface_, painting_.Left, painting_.Top, painting_.Width(), painting_.Height());
+  const TRect& painted = paint_.Painted();
+  wl_surface_damage_buffer(surface_, painted.Left, painted.Top, painted.Width(), painted.Height());
   toplevel_->SetContentSize(logicalWidth, logicalHeight);
   // The next frame waits until the compositor has shown this one: a storm of resizes paints at
   // the compositor's pace instead of queueing frames.
@@ -129,23 +128,20 @@ void WaylandWindow::Commit() {
   wl_callback_add_listener(frameCallback_, &kFrameListener, this);
   wl_surface_commit(surface_);
   wl_display_flush(connection_->display);
-  painting_ = {};
+  paint_.Presented();
   frameOnScreen_ = true;
 }
 
 bool WaylandWindow::PaintIfDamaged() {
-  if (configured_ && heldFrame_ && damage_.Empty()) {
+  if (configured_ && heldFrame_ && !paint_.Damaged()) {
     Commit();
     return true;
   }
   // Before the first configure the window paints ahead once it is shown and its scale is sure,
   // and again when the sink invalidates it meanwhile (a new scale).
-  if (!shown_ || damage_.Empty() || frameCallback_ != nullptr || !buffers_.Available()) return false;
+  if (!shown_ || !paint_.Damaged() || frameCallback_ != nullptr || !buffers_.Available()) return false;
   if (!configured_ && !ScaleSure()) return false;
-  damage_.SendPaint([this] {
-    TMessage paint = PaintMessage();
-    sink_.Dispatch(paint);
-  });
+  paint_.SendPaint(sink_);
   return true;
 }
 
@@ -177,7 +173,7 @@ void WaylandWindow::OnConfigure(int logicalWidth, int logicalHeight) {
   if (width == width_ && height == height_) {
     // The frame on screen has this size: a commit without a buffer applies the configure and
     // keeps both buffers (KWin sends such configures as the window's state changes).
-    if (frameOnScreen_ && damage_.Empty() && Usable()) {
+    if (frameOnScreen_ && !paint_.Damaged() && Usable()) {
       wl_surface_commit(surface_);
       wl_display_flush(connection_->display);
       return;

@@ -10,8 +10,7 @@
 #include "ui/platform/Platform.h"
 #include "ui/platform/wayland/Buffers.h"
 #include "ui/platform/wayland/Connection.h"
-#include "ui/platform/surface/PaintDamage.h"
-#include "ui/platform/surface/SurfaceDrawing.h"
+#include "ui/platform/surface/SurfacePaint.h"
 #include "ui/platform/wayland/Toplevel.h"
 
 namespace ui::platform::wayland {
@@ -46,7 +45,8 @@ class WaylandWindow final : public Window, public ToplevelEvents {
   // For the window system and the listeners.
   wl_surface* SurfaceHandle() const { return surface_; }
   int Dpi() const { return dpi_; }
-  // A posted message, reaching the sink; the sink may throw.
+  // A message reaching the sink, which may throw (the registry's Dispatch holds input back while
+  // another window's box is up).
   void Deliver(TMessage message);
   // Sends one WM_PAINT for all that was invalidated, when the compositor is ready for a frame;
   // commits a frame painted ahead of the first configure once that came.
@@ -65,7 +65,7 @@ class WaylandWindow final : public Window, public ToplevelEvents {
   int TargetDpi() const;
   bool ScaleSure() const;
   void UpdateDpi();
-  void Post(TMessage message) { connection_->Post(surface_, message); }
+  void Post(TMessage message) { connection_->windows.Post(surface_, message); }
   void Commit();
 
   std::shared_ptr<Connection> connection_;
@@ -88,9 +88,7 @@ class WaylandWindow final : public Window, public ToplevelEvents {
   bool heldFrame_ = false;   // painted before the first configure, to be committed at it
   bool frameOnScreen_ = false;  // a frame of width_ x height_ is committed
   wl_callback* frameCallback_ = nullptr;
-  PaintDamage damage_;
-  TRect painting_;  // taken by BeginPaint, committed by EndPaint (or at the first configure)
-  SurfaceDrawing drawing_;  // over the acquired buffer, from BeginPaint to EndPaint
+  SurfacePaint paint_;  // what is painted is committed by EndPaint (or at the first configure)
 };
 
 }  // namespace ui::platform::wayland

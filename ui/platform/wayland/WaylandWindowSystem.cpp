@@ -4,7 +4,6 @@
 
 #include <cerrno>
 
-#include "ui/platform/core/ModalInput.h"
 #include "ui/platform/posix/Poll.h"
 #include "ui/platform/wayland/Scale.h"
 #include "ui/platform/wayland/WaylandWindow.h"
@@ -41,76 +40,24 @@ std::unique_ptr<Window> WaylandWindowSystem::CreateDialog(MessageSink& sink, int
   return dialog;
 }
 
-// As WaitAndDispatch, with the dialog modal; an end request is left pending for the main loop.
-bool WaylandWindowSystem::DispatchModal(Window& dialog) {
-  auto& modal = static_cast<WaylandWindow&>(dialog);
-  for (;;) {
-    if (connection_->Lost() || signals_.Pending()) return false;
-    if (DeliverPosted(modal.SurfaceHandle())) return true;
-    if (modal.PaintIfDamaged()) return true;
-    if (!WaitForEvents()) return false;
-  }
+bool WaylandWindowSystem::WaitAndDispatch() { return Turn(); }
+
+bool WaylandWindowSystem::DispatchModal(Window& dialog) { return ModalTurn(static_cast<WaylandWindow&>(dialog)); }
+
+// The listeners post what the events they are given mean (Connection.h).
+bool WaylandWindowSystem::DispatchEvents() {
+  const int dispatched = wl_display_dispatch_pending(connection_->display);
+  if (dispatched < 0) connection_->MarkLost();
+  return dispatched > 0;
 }
 
-WaylandWindow* WaylandWindowSystem::ShownWindow() {
-  return connection_->Windows().FindIf([](const WaylandWindow& window) { return window.IsShown(); });
-}
-
-bool WaylandWindowSystem::WaitAndDispatch() {
-  for (;;) {
-    if (signals_.Pending()) {
-      signals_.Clear();
-      EndSession();
-      return true;
-    }
-    if (DeliverPosted()) return true;
-    if (connection_->Lost()) return false;
-    if (PaintDamaged()) return true;
-    if (!WaitForEvents()) return false;
-  }
-}
-
-// Hands the posted messages to their windows, one at a time: a sink may destroy windows or
-// throw, and what is still posted waits for the next call. While a modal box is up, the pointer
-// and key input of the other windows is dropped (ModalInput.h).
-bool WaylandWindowSystem::DeliverPosted(wl_surface* modalBox) {
-  bool delivered = false;
-  while (connection_->HasPosted()) {
-    const auto [surface, message] = connection_->TakePosted();
-    WaylandWindow* window = connection_->Find(surface);
-    if (window == nullptr) continue;
-    if (HeldBackByModal(message, surface, modalBox)) continue;
-    delivered = true;
-    window->Deliver(message);
-  }
-  return delivered;
-}
-
-bool WaylandWindowSystem::PaintDamaged() {
-  bool painted = false;
-  connection_->Windows().ForEach([&painted](WaylandWindow& window) { painted = window.PaintIfDamaged() || painted; });
-  return painted;
-}
-
-void WaylandWindowSystem::EndSession() {
-  for (wl_surface* surface : connection_->Windows().Handles()) connection_->Post(surface, EndSessionMessage());
-  DeliverPosted();
-}
-
-bool WaylandWindowSystem::DispatchPending() {
-  if (wl_display_dispatch_pending(connection_->display) < 0) connection_->MarkLost();
-  return !connection_->Lost();
-}
-
-// Sleeps until the compositor or a signal has something for us; no timeout, so an idle program
-// takes no processor time. False when the connection is gone.
-bool WaylandWindowSystem::WaitForEvents() {
+// Without a deadline from the loop (there is none here: the buffers give back at once what they
+// do not need) the wait has no timeout, and an idle program takes no processor time.
+bool WaylandWindowSystem::WaitForEvents(int signalFd, int timeoutMs) {
   wl_display* display = connection_->display;
-  // Events already read from the socket are dispatched first; prepare_read refuses until they are.
-  while (wl_display_prepare_read(display) != 0) {
-    if (!DispatchPending()) return false;
-    if (connection_->HasPosted()) return true;
-  }
+  // prepare_read refuses while events read from the socket wait for dispatching: the turn
+  // dispatches them.
+  if (wl_display_prepare_read(display) != 0) return true;
   // A full socket takes the rest of our requests once the compositor has read some.
   bool unsent = false;
   if (wl_display_flush(display) < 0) {
@@ -122,17 +69,17 @@ bool WaylandWindowSystem::WaitForEvents() {
     unsent = true;
   }
   const short events = static_cast<short>(unsent ? POLLIN | POLLOUT : POLLIN);
-  pollfd fds[2] = {{connection_->Fd(), events, 0}, {signals_.Fd(), POLLIN, 0}};
+  pollfd fds[2] = {{connection_->Fd(), events, 0}, {signalFd, POLLIN, 0}};
   bool woken = false;
   try {
-    woken = posix::Poll(fds);
+    woken = posix::Poll(fds, timeoutMs);
   } catch (...) {
     wl_display_cancel_read(display);
     throw;
   }
   if (!woken) {
     wl_display_cancel_read(display);
-    return true;  // a signal, seen by the next turn
+    return true;  // a signal, seen by the turn
   }
   if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
     // On a hang-up this fails: the compositor is gone and the session with it.
@@ -143,7 +90,7 @@ bool WaylandWindowSystem::WaitForEvents() {
   } else {
     wl_display_cancel_read(display);
   }
-  return DispatchPending();
+  return true;
 }
 
 }  // namespace ui::platform::wayland

@@ -1,18 +1,21 @@
 #pragma once
 // The window system over one compositor connection: creating windows, the scale that gives the
-// DPI, and the event loop that turns Wayland events, signals and a lost connection into messages.
+// DPI, the message box, and the Wayland side of the event loop (core/EventLoop.h): the events
+// libwayland dispatches to our listeners, which post messages, and the wait on the connection.
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "ui/platform/Platform.h"
+#include "ui/platform/core/EventLoop.h"
 #include "ui/platform/messagebox/MessageBox.h"
-#include "ui/platform/posix/Signals.h"
 #include "ui/platform/wayland/Connection.h"
 
 namespace ui::platform::wayland {
 
-class WaylandWindowSystem final : public WindowSystem, private messagebox::BoxHost {
+class WaylandWindowSystem final : public WindowSystem,
+                                  private messagebox::BoxHost,
+                                  private core::EventLoop<wl_surface*, WaylandWindow> {
  public:
   // Null, with the reason in whyNot, when WAYLAND_DISPLAY names no compositor that answers.
   static std::unique_ptr<WaylandWindowSystem> TryOpen(std::string& whyNot);
@@ -34,15 +37,13 @@ class WaylandWindowSystem final : public WindowSystem, private messagebox::BoxHo
   std::unique_ptr<Window> CreateDialog(MessageSink& sink, int clientWidth, int clientHeight) override;
   bool DispatchModal(Window& dialog) override;
 
-  bool DeliverPosted(wl_surface* modalBox = nullptr);
-  WaylandWindow* ShownWindow();
-  bool PaintDamaged();
-  void EndSession();
-  bool WaitForEvents();
-  bool DispatchPending();
+  // The event loop's Wayland side.
+  Registry& Windows() const override { return connection_->windows; }
+  bool Lost() const override { return connection_->Lost(); }
+  bool DispatchEvents() override;
+  bool WaitForEvents(int signalFd, int timeoutMs) override;
 
   std::shared_ptr<Connection> connection_;
-  posix::EndRequestSignals signals_;
 };
 
 }  // namespace ui::platform::wayland

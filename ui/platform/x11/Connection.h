@@ -1,13 +1,13 @@
 #pragma once
 // The connection to the X server, shared by the window system and its windows so that it closes
 // only when the last of them is gone: the display, the visual every window uses, the atoms, the
-// extensions found, and the table from X window ids to our windows.
+// extensions found, and our windows by X window id.
 #include <X11/Xlib.h>
 
 #include <memory>
 #include <string>
 
-#include "ui/platform/core/WindowTable.h"
+#include "ui/platform/core/WindowRegistry.h"
 #include "ui/platform/x11/Atoms.h"
 #include "ui/platform/x11/PixelConversion.h"
 
@@ -44,14 +44,7 @@ class Connection {
   bool Lost() const { return lost_; }
   void MarkLost() { lost_ = true; }
 
-  // The message box that alone takes input while it is up (ModalInput.h); null when none is.
-  const X11Window* modal = nullptr;
-
-  // Our windows by X id.
-  void Register(::Window id, X11Window* window) { windows_.Add(id, window); }
-  void Unregister(::Window id) { windows_.Remove(id); }
-  X11Window* Find(::Window id) const { return windows_.Find(id); }
-  const WindowTable<::Window, X11Window>& Windows() const { return windows_; }
+  core::WindowRegistry<::Window, X11Window> windows;
 
  private:
   Connection() = default;
@@ -60,7 +53,6 @@ class Connection {
 
   bool lost_ = false;
   bool ownColormap_ = false;
-  WindowTable<::Window, X11Window> windows_;
 };
 
 }  // namespace ui::platform::x11

@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "ui/classes/Exception.h"
-#include "ui/platform/core/ModalInput.h"
 #include "ui/platform/x11/Input.h"
 #include "ui/platform/x11/Monitors.h"
 #include "ui/platform/x11/Properties.h"
@@ -46,11 +45,11 @@ X11Window::X11Window(std::shared_ptr<Connection> connection, MessageSink& sink, 
       buffer_(*connection_, handle_) {
   WriteStandardProperties(*connection_, handle_, connection_->atoms.NET_WM_WINDOW_TYPE_NORMAL);
   placement_.WriteHints(width_, height_);
-  connection_->Register(handle_, this);
+  connection_->windows.Add(handle_, this);
 }
 
 X11Window::~X11Window() {
-  connection_->Unregister(handle_);
+  connection_->windows.Remove(handle_);
   if (Usable()) {
     XDestroyWindow(connection_->display, handle_);
     XFlush(connection_->display);
@@ -177,19 +176,16 @@ void X11Window::Show(ShowCommand command) {
   if (command == ShowCommand::MinimizedNoActivate) WritePendingIcon();
 }
 
-void X11Window::Invalidate(const TRect& clientRect) { damage_.Add(clientRect.Intersect(ClientRect())); }
+void X11Window::Invalidate(const TRect& clientRect) { paint_.Invalidate(clientRect, ClientRect()); }
 
 DrawingContext& X11Window::BeginPaint(TRect& updateRect) {
-  updateRect = damage_.Take(ClientRect());
-  painting_ = updateRect;
-  drawing_ = SurfaceDrawing(buffer_.Lock(width_, height_));
-  return drawing_;
+  return paint_.Begin(updateRect, ClientRect(), [this](TRect&) { return buffer_.Lock(width_, height_); });
 }
 
 void X11Window::EndPaint() {
   if (!Usable()) return;
-  buffer_.Put(painting_);
-  painting_ = {};
+  buffer_.Put(paint_.Painted());
+  paint_.Presented();
   XFlush(connection_->display);
   WritePendingIcon();
 }
@@ -197,13 +193,12 @@ void X11Window::EndPaint() {
 bool X11Window::PaintIfDamaged() {
   // As a Wayland window waits for its frame callback: the next paint writes the shared image, so
   // it waits until the server has read the last one. The completion event brings it.
-  if (!mapped_ || damage_.Empty() || buffer_.PutInFlight()) return false;
-  damage_.SendPaint([this] { Dispatch(PaintMessage()); });
+  if (!mapped_ || !paint_.Damaged() || buffer_.PutInFlight()) return false;
+  paint_.SendPaint(sink_);
   return true;
 }
 
 void X11Window::DispatchPointer(TMessage message, TPoint screen, TPoint client) {
-  if (HeldBackByModal(message, this, connection_->modal)) return;
   eventPointer_ = PointerAt{screen, client};
   struct Forget {
     std::optional<PointerAt>& pointer;
@@ -216,7 +211,7 @@ void X11Window::HandleEvent(const XEvent& event) {
   eventPointer_.reset();
   switch (event.type) {
     case Expose:
-      damage_.Add(Bounds(event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height));
+      Invalidate(Bounds(event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height));
       break;
     case ConfigureNotify:
       OnConfigure(event.xconfigure);
@@ -241,9 +236,7 @@ void X11Window::HandleEvent(const XEvent& event) {
       break;
     }
     case KeyPress:
-      if (auto message = KeyMessage(event.xkey); message && !HeldBackByModal(*message, this, connection_->modal)) {
-        Dispatch(*message);
-      }
+      if (auto message = KeyMessage(event.xkey)) Dispatch(*message);
       break;
     case ClientMessage:
       if (IsDeleteRequest(*connection_, event.xclient)) Dispatch(CloseMessage());

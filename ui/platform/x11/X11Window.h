@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "ui/platform/Platform.h"
-#include "ui/platform/surface/PaintDamage.h"
-#include "ui/platform/surface/SurfaceDrawing.h"
+#include "ui/platform/surface/SurfacePaint.h"
 #include "ui/platform/x11/BackBuffer.h"
 #include "ui/platform/x11/Connection.h"
 #include "ui/platform/x11/FramePlacement.h"
@@ -44,9 +43,10 @@ class X11Window final : public Window {
   void MakeDialog(::Window owner);
   ::Window Handle() const { return handle_; }
   bool IsShown() const { return shown_; }
-  void Dispatch(TMessage message) { sink_.Dispatch(message); }
-  // The message of a pointer event (core or XInput 2), with the positions the event told; held
-  // back while another window's box is up. The sink may throw.
+  // A message reaching the sink, which may throw; the registry's Dispatch holds input back while
+  // another window's box is up.
+  void Deliver(TMessage message) { sink_.Dispatch(message); }
+  // The message of a pointer event (core or XInput 2), with the positions the event told.
   void DispatchPointer(TMessage message, TPoint screen, TPoint client);
   // One core event for this window; the sink may throw.
   void HandleEvent(const XEvent& event);
@@ -54,7 +54,7 @@ class X11Window final : public Window {
   // When the window's image may give back what it holds beyond its last paint (none: never).
   std::optional<BufferRetention::Clock::time_point> BufferTrimDue() const { return buffer_.TrimDue(); }
   void TrimBuffer(BufferRetention::Clock::time_point now) {
-    if (painting_.IsEmpty()) buffer_.Trim(now);
+    if (paint_.Painted().IsEmpty()) buffer_.Trim(now);
   }
   // Sends one WM_PAINT for all that was exposed or invalidated, if the window is on the screen
   // and the server has read the last put.
@@ -65,6 +65,7 @@ class X11Window final : public Window {
   void WriteIcon(const std::vector<IconImage>& images);
   void WritePendingIcon();
   void OnConfigure(const XConfigureEvent& event);
+  void Dispatch(TMessage message) { connection_->windows.Dispatch(*this, message); }
 
   std::shared_ptr<Connection> connection_;
   MessageSink& sink_;
@@ -81,10 +82,8 @@ class X11Window final : public Window {
     TPoint client;
   };
   std::optional<PointerAt> eventPointer_;  // where the button event being handled is, both ways
-  PaintDamage damage_;
-  TRect painting_;  // taken by BeginPaint, put on the screen by EndPaint
+  SurfacePaint paint_;
   BackBuffer buffer_;
-  SurfaceDrawing drawing_;  // over the back buffer, from BeginPaint to EndPaint
 };
 
 }  // namespace ui::platform::x11

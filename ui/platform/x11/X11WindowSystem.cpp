@@ -1,8 +1,5 @@
 #include "ui/platform/x11/X11WindowSystem.h"
 
-#include <algorithm>
-#include <chrono>
-
 #include <X11/Xatom.h>
 #include <X11/extensions/XShm.h>
 #include "ui/platform/posix/Poll.h"
@@ -57,57 +54,22 @@ std::unique_ptr<Window> X11WindowSystem::CreateDialog(MessageSink& sink, int cli
   return dialog;
 }
 
-// As WaitAndDispatch, with the dialog modal; an end request is left pending for the main loop.
-bool X11WindowSystem::DispatchModal(Window& dialog) {
-  auto& modal = static_cast<X11Window&>(dialog);
-  // Only the box takes input meanwhile; a box opened from within this one's handling hands the
-  // rule back when it closes.
-  struct ModalScope {
-    Connection& connection;
-    const X11Window* outer = connection.modal;
-    ~ModalScope() { connection.modal = outer; }
-  } scope{*connection_};
-  connection_->modal = &modal;
-  for (;;) {
-    if (connection_->Lost() || signals_.Pending()) return false;
-    if (DispatchQueued(&modal)) return true;
-    if (!WaitForInput()) return false;
-  }
-}
+bool X11WindowSystem::WaitAndDispatch() { return Turn(); }
 
-X11Window* X11WindowSystem::ShownWindow() {
-  return connection_->Windows().FindIf([](const X11Window& window) { return window.IsShown(); });
-}
+bool X11WindowSystem::DispatchModal(Window& dialog) { return ModalTurn(static_cast<X11Window&>(dialog)); }
 
-bool X11WindowSystem::WaitAndDispatch() {
-  for (;;) {
-    if (connection_->Lost()) return false;
-    if (signals_.Pending()) {
-      signals_.Clear();
-      EndSession();
-      return true;
-    }
-    if (DispatchQueued()) return true;
-    if (!WaitForInput()) return false;
-  }
-}
-
-// Handles the events queued now (not those that arrive meanwhile, so that painting is not
-// starved), then announces a DPI change and paints. True when anything was handled.
-bool X11WindowSystem::DispatchQueued(X11Window* modal) {
+// Handles the events queued now, not those that arrive meanwhile. A sink may take events from
+// the queue meanwhile (a message box, a bounded wait): the queue is checked again at each.
+bool X11WindowSystem::DispatchEvents() {
   Display* display = connection_->display;
   int count = XEventsQueued(display, QueuedAfterFlush);  // also reads what the socket holds
   const bool handled = count > 0;
-  // A sink may take events from the queue meanwhile (a message box, a bounded wait): recheck.
   for (; count > 0 && !connection_->Lost() && XQLength(display) > 0; --count) {
     XEvent event;
     XNextEvent(display, &event);
     if (!pointer_.Handle(event)) HandleEvent(event);
   }
-  if (connection_->Lost()) return handled;
-  if (resourcesChanged_) DispatchDpiChange();
-  const bool painted = modal != nullptr ? modal->PaintIfDamaged() : PaintDamaged();
-  return painted || handled;
+  return handled;
 }
 
 void X11WindowSystem::HandleEvent(const XEvent& event) {
@@ -117,64 +79,31 @@ void X11WindowSystem::HandleEvent(const XEvent& event) {
   }
   if (event.type == connection_->shmCompletionType) {
     const auto& completion = reinterpret_cast<const XShmCompletionEvent&>(event);
-    if (X11Window* window = connection_->Find(completion.drawable)) window->OnPutCompleted();
+    if (X11Window* window = connection_->windows.Find(completion.drawable)) window->OnPutCompleted();
     return;
   }
-  if (X11Window* window = connection_->Find(event.xany.window)) window->HandleEvent(event);
+  if (X11Window* window = connection_->windows.Find(event.xany.window)) window->HandleEvent(event);
 }
 
-void X11WindowSystem::DispatchDpiChange() {
+// Every window hears of a new Xft.dpi once, after the events that told of it.
+void X11WindowSystem::AfterEvents() {
+  if (!resourcesChanged_) return;
   resourcesChanged_ = false;
   const int dpi = ReadDpi(*connection_);
   if (dpi == dpi_) return;  // xrdb changed something else
   dpi_ = dpi;
-  connection_->Windows().ForEach([dpi](X11Window& window) { window.Dispatch(DpiChangedMessage(dpi)); });
+  for (::Window handle : connection_->windows.Handles()) connection_->windows.Post(handle, DpiChangedMessage(dpi));
 }
 
-bool X11WindowSystem::PaintDamaged() {
-  bool painted = false;
-  connection_->Windows().ForEach([&painted](X11Window& window) { painted = window.PaintIfDamaged() || painted; });
-  return painted;
-}
-
-void X11WindowSystem::EndSession() {
-  connection_->Windows().ForEach([](X11Window& window) { window.Dispatch(EndSessionMessage()); });
-}
-
-// -1 (no timeout) when no window's image holds more than it needs; rounded up, so that the wait
-// never ends before the deadline and spins.
-int X11WindowSystem::MillisecondsToNextTrim() {
-  std::optional<BufferRetention::Clock::time_point> next;
-  connection_->Windows().ForEach([&next](X11Window& window) {
-    if (const auto due = window.BufferTrimDue(); due && (!next || *due < *next)) next = due;
-  });
-  if (!next) return -1;
-  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - BufferRetention::Clock::now());
-  return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(wait.count(), 0, BufferRetention::kSettled.count()));
-}
-
-void X11WindowSystem::TrimBuffersDue() {
-  const auto now = BufferRetention::Clock::now();
-  connection_->Windows().ForEach([now](X11Window& window) {
-    if (const auto due = window.BufferTrimDue(); due && *due <= now) window.TrimBuffer(now);
-  });
-}
-
-// Sleeps until the server or a signal has something for us, or until a window's image may give
-// back its excess (a few seconds after a large window became small again). A settled program has
-// no such deadline and waits without a timeout, taking no processor time. False when the
-// connection is gone.
-bool X11WindowSystem::WaitForInput() {
+bool X11WindowSystem::WaitForEvents(int signalFd, int timeoutMs) {
   Display* display = connection_->display;
   XFlush(display);
   // Events that a round trip or the flush read from the socket wait in Xlib's (or xcb's) queue,
   // where poll() cannot see them.
   if (XEventsQueued(display, QueuedAfterReading) > 0) return true;
   if (connection_->Lost()) return false;
-  pollfd fds[2] = {{connection_->Fd(), POLLIN, 0}, {signals_.Fd(), POLLIN, 0}};
-  const bool ready = posix::Poll(fds, MillisecondsToNextTrim());
-  TrimBuffersDue();
-  if (!ready) return true;  // a signal, seen by the next turn
+  pollfd fds[2] = {{connection_->Fd(), POLLIN, 0}, {signalFd, POLLIN, 0}};
+  if (!posix::Poll(fds, timeoutMs)) return true;  // a signal or the deadline, seen by the turn
   if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
     connection_->MarkLost();  // the server is gone: the session is over
     return false;

@@ -1,6 +1,7 @@
 #pragma once
 // The window system over one X connection: creating windows, the monitors, the message box, and
-// the event loop that turns X events, signals and a lost connection into messages.
+// the X side of the event loop (core/EventLoop.h): X events, XInput 2 pointer events and a
+// changed Xft.dpi turned into messages, and the wait on the connection.
 #include <X11/Xlib.h>
 
 #include <memory>
@@ -8,16 +9,18 @@
 #include <string>
 
 #include "ui/platform/Platform.h"
+#include "ui/platform/core/EventLoop.h"
 #include "ui/platform/messagebox/MessageBox.h"
 #include "ui/platform/x11/Connection.h"
 #include "ui/platform/x11/XInputPointer.h"
-#include "ui/platform/posix/Signals.h"
 
 namespace ui::platform::x11 {
 
 class X11Window;
 
-class X11WindowSystem final : public WindowSystem, private messagebox::BoxHost {
+class X11WindowSystem final : public WindowSystem,
+                              private messagebox::BoxHost,
+                              private core::EventLoop<::Window, X11Window> {
  public:
   X11WindowSystem();
 
@@ -35,21 +38,17 @@ class X11WindowSystem final : public WindowSystem, private messagebox::BoxHost {
   std::optional<int> DialogDpi() override;
   std::unique_ptr<Window> CreateDialog(MessageSink& sink, int clientWidth, int clientHeight) override;
   bool DispatchModal(Window& dialog) override;
-  X11Window* ShownWindow();
 
-  // modal: the box that alone is painted, while one is open (it alone takes input: ModalInput.h).
-  bool DispatchQueued(X11Window* modal = nullptr);
+  // The event loop's X side.
+  Registry& Windows() const override { return connection_->windows; }
+  bool Lost() const override { return connection_->Lost(); }
+  bool DispatchEvents() override;
+  void AfterEvents() override;
+  bool WaitForEvents(int signalFd, int timeoutMs) override;
   void HandleEvent(const XEvent& event);
-  void DispatchDpiChange();
-  bool PaintDamaged();
-  void EndSession();
-  bool WaitForInput();
-  int MillisecondsToNextTrim();
-  void TrimBuffersDue();
 
   std::shared_ptr<Connection> connection_;
   XInputPointer pointer_;  // scroll valuators, where the server has XInput 2.1
-  posix::EndRequestSignals signals_;
   int dpi_;                        // the last Xft.dpi announced
   bool resourcesChanged_ = false;  // RESOURCE_MANAGER changed since the last look at Xft.dpi
 };

@@ -146,7 +146,7 @@ void XInputPointer::Describe(int sourceId) {
 }
 
 void XInputPointer::OnMotion(const XIDeviceEvent& event) {
-  X11Window* window = connection_.Find(event.event);
+  X11Window* window = connection_.windows.Find(event.event);
   if (window == nullptr) return;
   const std::vector<ValuatorValue> values = ValuesSet(event.valuators);
   if (!scrolling_.Knows(event.sourceid)) {
@@ -164,14 +164,14 @@ void XInputPointer::OnMotion(const XIDeviceEvent& event) {
   for (const WheelStep& step : steps) {
     const uint32_t msg = step.vertical ? WM_MOUSEWHEEL : WM_MOUSEHWHEEL;
     window->DispatchPointer(WheelMessage(msg, step.delta, flags, pointer.screen), pointer.screen, pointer.client);
-    if (connection_.Find(event.event) != window) return;  // the sink destroyed the window
+    if (connection_.windows.Find(event.event) != window) return;  // the sink destroyed the window
   }
 }
 
 void XInputPointer::OnButton(const XIDeviceEvent& event) {
   // Made up from a valuator's motion, which was the step already.
   if (IsEmulatedWheelButton(event.detail, event.flags)) return;
-  X11Window* window = connection_.Find(event.event);
+  X11Window* window = connection_.windows.Find(event.event);
   if (window == nullptr) return;
   const PointerEvent pointer = PointerEventOf(event);
   if (auto message = ButtonMessage(pointer)) window->DispatchPointer(*message, pointer.screen, pointer.client);

@@ -1,0 +1,132 @@
+#pragma once
+// The event loop of a backend that draws its own windows (X11, Wayland), one turn at a time: an
+// end request becomes WM_ENDSESSION; then the events the window system has queued become
+// messages, what is posted is delivered, and what is damaged is painted; with nothing to do, the
+// loop sleeps. A backend overrides only what is native to it: reading its events, and the wait.
+//
+// WindowT offers IsShown(), PaintIfDamaged() (true when it sent a WM_PAINT) and Deliver(TMessage);
+// a window whose image may hold more than it needs also offers BufferTrimDue() and TrimBuffer().
+#include <poll.h>
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+
+#include "ui/platform/core/WindowRegistry.h"
+#include "ui/platform/posix/Signals.h"
+#include "ui/platform/surface/BufferRetention.h"
+
+namespace ui::platform::core {
+
+template <typename WindowT>
+concept TrimsBuffer = requires(WindowT& window, BufferRetention::Clock::time_point now) {
+  { window.BufferTrimDue() } -> std::same_as<std::optional<BufferRetention::Clock::time_point>>;
+  window.TrimBuffer(now);
+};
+
+template <typename Handle, typename WindowT>
+class EventLoop {
+ public:
+  using Registry = WindowRegistry<Handle, WindowT>;
+
+  EventLoop() = default;
+  virtual ~EventLoop() = default;
+  EventLoop(const EventLoop&) = delete;
+  EventLoop& operator=(const EventLoop&) = delete;
+
+  // Blocks until something was handled; a sink's exception passes through. A request to end the
+  // process (SIGTERM, SIGHUP, SIGINT) reaches each window as WM_ENDSESSION. False once the
+  // session is over (the connection is gone).
+  bool Turn() {
+    for (;;) {
+      if (Lost()) return false;
+      if (signals_.Pending()) {
+        signals_.Clear();
+        Windows().Broadcast(EndSessionMessage());
+        return true;
+      }
+      if (DispatchQueued(nullptr)) return true;
+      if (!Wait()) return false;
+    }
+  }
+
+  // As Turn, with box modal: the other windows take no input and are not painted (what failed to
+  // paint would fail again). False when the box must close unanswered: the connection is lost, or
+  // an end request is pending, which is left for the main loop.
+  bool ModalTurn(WindowT& box) {
+    const typename Registry::ModalScope scope(Windows(), box);
+    for (;;) {
+      if (Lost() || signals_.Pending()) return false;
+      if (DispatchQueued(&box)) return true;
+      if (!Wait()) return false;
+    }
+  }
+
+  // The window that is on the screen, if any: the one a message box belongs to.
+  WindowT* ShownWindow() const {
+    return Windows().FindIf([](const WindowT& window) { return window.IsShown(); });
+  }
+
+ protected:
+  // The backend's windows; the registry lives with its connection.
+  virtual Registry& Windows() const = 0;
+  // True once the connection is gone; no call on it may be made after that.
+  virtual bool Lost() const = 0;
+  // Turns the events the window system has queued now (not those that arrive meanwhile, so that
+  // painting is not starved) into messages, dispatched through the registry or posted to it.
+  // True when any event was handled.
+  virtual bool DispatchEvents() = 0;
+  // Between the events and the paint: the state the events of this turn changed, told.
+  virtual void AfterEvents() {}
+  // Sleeps until the window system or signalFd has something for us, or timeoutMs (-1: no
+  // timeout) has passed. False when the connection is gone.
+  virtual bool WaitForEvents(int signalFd, int timeoutMs) = 0;
+
+ private:
+  // Handles what is queued, then paints. True when anything was handled or painted.
+  bool DispatchQueued(WindowT* modal) {
+    bool handled = DispatchEvents();
+    if (Lost()) return handled;
+    AfterEvents();
+    handled = Windows().DeliverPosted() || handled;
+    if (Lost()) return handled;
+    bool painted = false;
+    if (modal != nullptr) {
+      painted = modal->PaintIfDamaged();
+    } else {
+      Windows().ForEach([&painted](WindowT& window) { painted = window.PaintIfDamaged() || painted; });
+    }
+    return handled || painted;
+  }
+
+  // A settled program has no deadline and waits without a timeout, taking no processor time;
+  // an image that holds more than it needs gives the excess back at its deadline.
+  bool Wait() {
+    const bool connected = WaitForEvents(signals_.Fd(), MillisecondsToNextTrim());
+    if constexpr (TrimsBuffer<WindowT>) {
+      const auto now = BufferRetention::Clock::now();
+      Windows().ForEach([now](WindowT& window) {
+        if (const auto due = window.BufferTrimDue(); due && *due <= now) window.TrimBuffer(now);
+      });
+    }
+    return connected;
+  }
+
+  // Rounded up, so that the wait never ends before the deadline and spins.
+  int MillisecondsToNextTrim() const {
+    if constexpr (TrimsBuffer<WindowT>) {
+      std::optional<BufferRetention::Clock::time_point> next;
+      Windows().ForEach([&next](WindowT& window) {
+        if (const auto due = window.BufferTrimDue(); due && (!next || *due < *next)) next = due;
+      });
+      if (!next) return -1;
+      const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - BufferRetention::Clock::now());
+      return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(wait.count(), 0, BufferRetention::kSettled.count()));
+    }
+    return -1;
+  }
+
+  posix::EndRequestSignals signals_;
+};
+
+}  // namespace ui::platform::core
