@@ -7,12 +7,10 @@
 
 #include <X11/Xlib.h>
 
+#include "OpenDisplay.h"
+
 int main() {
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) {
-    std::fprintf(stderr, "colormap_filler: cannot open the display\n");
-    return 1;
-  }
+  Display* display = OpenDisplayOrExit("colormap_filler");
   const Colormap colormap = DefaultColormap(display, DefaultScreen(display));
   std::vector<unsigned long> pixels(256);
   // As many cells at a time as still fit, halving the count when they do not.

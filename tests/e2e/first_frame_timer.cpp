@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "OpenDisplay.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -52,11 +54,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: first_frame_timer PROGRAM [ARGS...]\n");
     return 2;
   }
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) {
-    std::fprintf(stderr, "first_frame_timer: cannot open the display\n");
-    return 2;
-  }
+  Display* display = OpenDisplayOrExit("first_frame_timer", 2);
   XSetErrorHandler(IgnoreErrors);  // the window may go away while we look at it
   XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
   XSync(display, False);

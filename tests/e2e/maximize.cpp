@@ -6,16 +6,14 @@
 
 #include <X11/Xlib.h>
 
+#include "OpenDisplay.h"
+
 int main(int argc, char** argv) {
   if (argc != 3 || (std::strcmp(argv[2], "on") != 0 && std::strcmp(argv[2], "off") != 0)) {
     std::fprintf(stderr, "usage: maximize WINDOW-ID on|off\n");
     return 2;
   }
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) {
-    std::fprintf(stderr, "maximize: cannot open the display\n");
-    return 1;
-  }
+  Display* display = OpenDisplayOrExit("maximize");
   constexpr long kRemove = 0, kAdd = 1, kFromPager = 2;
   XEvent event{};
   event.xclient.type = ClientMessage;

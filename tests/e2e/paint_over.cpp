@@ -7,16 +7,14 @@
 
 #include <X11/Xlib.h>
 
+#include "OpenDisplay.h"
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: paint_over <window>\n");
     return 2;
   }
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) {
-    std::fprintf(stderr, "paint_over: cannot open the display\n");
-    return 1;
-  }
+  Display* display = OpenDisplayOrExit("paint_over");
   const Window window = std::strtoul(argv[1], nullptr, 0);
   XWindowAttributes attributes;
   if (!XGetWindowAttributes(display, window, &attributes)) return 1;

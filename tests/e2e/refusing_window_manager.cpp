@@ -16,6 +16,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include "OpenDisplay.h"
+
 namespace {
 
 bool anotherManager = false;
@@ -93,11 +95,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: refusing_window_manager refuse|shrink\n");
     return 2;
   }
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) {
-    std::fprintf(stderr, "refusing_window_manager: cannot open the display\n");
-    return 1;
-  }
+  Display* display = OpenDisplayOrExit("refusing_window_manager");
   const Window root = DefaultRootWindow(display);
   XSetErrorHandler(NoteRedirectRefused);
   XSelectInput(display, root, SubstructureRedirectMask | SubstructureNotifyMask);

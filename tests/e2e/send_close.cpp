@@ -5,16 +5,14 @@
 
 #include <X11/Xlib.h>
 
+#include "OpenDisplay.h"
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: send_close WINDOW-ID\n");
     return 2;
   }
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) {
-    std::fprintf(stderr, "send_close: cannot open the display\n");
-    return 1;
-  }
+  Display* display = OpenDisplayOrExit("send_close");
   const Window window = std::strtoul(argv[1], nullptr, 0);
   XEvent event{};
   event.xclient.type = ClientMessage;

@@ -9,12 +9,10 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include "OpenDisplay.h"
+
 int main() {
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) {
-    std::fprintf(stderr, "silent_window_manager: cannot open the display\n");
-    return 1;
-  }
+  Display* display = OpenDisplayOrExit("silent_window_manager");
   const Window root = DefaultRootWindow(display);
   Window check = XCreateSimpleWindow(display, root, 0, 0, 1, 1, 0, 0, 0);
   const Atom checkAtom = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);

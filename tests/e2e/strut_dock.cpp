@@ -10,17 +10,15 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include "OpenDisplay.h"
+
 int main(int argc, char** argv) {
   const int width = argc == 2 ? std::atoi(argv[1]) : 0;
   if (width <= 0) {
     std::fprintf(stderr, "usage: strut_dock WIDTH\n");
     return 2;
   }
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) {
-    std::fprintf(stderr, "strut_dock: cannot open the display\n");
-    return 1;
-  }
+  Display* display = OpenDisplayOrExit("strut_dock");
   const int height = DisplayHeight(display, DefaultScreen(display));
   const Window dock = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, width, height, 0, 0, 0);
   const Atom dockType = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DOCK", False);

@@ -6,16 +6,13 @@
 #include <poll.h>
 
 #include <chrono>
-#include <cstdio>
 
 #include <X11/Xlib.h>
 
+#include "OpenDisplay.h"
+
 int main() {
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) {
-    std::fprintf(stderr, "window_manager_ready: cannot open the display\n");
-    return 1;
-  }
+  Display* display = OpenDisplayOrExit("window_manager_ready");
   XSetWindowAttributes attributes{};
   attributes.event_mask = PropertyChangeMask;
   const Window probe = XCreateWindow(display, DefaultRootWindow(display), 0, 0, 16, 16, 0, CopyFromParent, InputOutput,
