@@ -223,7 +223,7 @@ def main():
     if ours in frame and feh in frame:
         goal_line("first frame: wheelview / feh", frame[ours] / frame[feh], 0.30)
     if ours in frame and floor_name in frame:
-        goal_line("first frame: wheelview / floor", frame[ours] / frame[floor_name], 1.5)
+        goal_line("first frame: wheelview / floor", frame[ours] / frame[floor_name], 1.05)
     if ours in peak and feh in peak:
         goal_line("peak RSS: wheelview / feh", peak[ours] / peak[feh], 0.60)
     if ours in frame and nsxiv in frame:
@@ -239,7 +239,7 @@ def main():
         needed = bitmap_mib + surface + code
         print(f"  (what wheelview cannot do without: bitmap {bitmap_mib:.1f} + surface {surface:.1f}"
               f" + code {code:.1f} = {needed:.1f} MiB; read-only data of the files add {files - code:.1f})")
-        goal_line("peak RSS / what wheelview cannot do without", peak[ours] / needed, 1.1)
+        goal_line("peak RSS / what wheelview cannot do without", peak[ours] / needed, 1.15)
         print(f"  {'  the same with the read-only data':<44} {peak[ours] / (needed + files - code):8.2f}")
     if idle is not None and idle.idle is not None:
         ticks, wakeups = idle.idle

@@ -88,7 +88,7 @@ def report(compositor, results):
     if "wheelview" in frame and FLOOR in frame:
         ratio = frame["wheelview"] / frame[FLOOR]
         print(f"  {'':<{len(compositor) + 1}} first frame: wheelview / Wayland floor {ratio:8.2f}"
-              f"  (goal <= 1.15: {'met' if ratio <= 1.15 else 'MISSED'})")
+              f"  (goal <= 1.05: {'met' if ratio <= 1.05 else 'MISSED'})")
     for baseline in (name for name in frame if name.startswith("baseline") and "wheelview" in frame):
         print(f"  {'':<{len(compositor) + 1}} first frame: wheelview / {baseline} "
               f"{frame['wheelview'] / frame[baseline]:11.2f}")

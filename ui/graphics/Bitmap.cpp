@@ -14,6 +14,7 @@ namespace ui {
 namespace {
 #if defined(__linux__)
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kPage = 4096;
 
 // The last mapped block released, kept for the next bitmap of the same size: a picture decoded
 // again, or a bitmap sized back, then costs one pass of zeroes instead of a fresh mapping, whose
@@ -45,8 +46,8 @@ RecycledBlock& Recycled() {
   return *recycled;
 }
 
-// A fresh block of `bytes` (a multiple of the huge page), aligned to a huge page so that the
-// kernel can back it with them.
+// A fresh block of `bytes` (a multiple of the page), aligned to a huge page so that the kernel can
+// back all but its tail with them, and with every page in place.
 uint8_t* MapHugePages(std::size_t bytes) {
   const std::size_t mapped = bytes + kHugePage;  // room to align the start
   void* block = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -56,6 +57,11 @@ uint8_t* MapHugePages(std::size_t bytes) {
   if (head != 0) munmap(start, head);
   if (kHugePage - head != 0) munmap(start + head + bytes, kHugePage - head);
   madvise(start + head, bytes, MADV_HUGEPAGE);  // a hint: without it the pages are small
+  // The tail, short of a huge page, is in small pages: touched one at a time by the decoder, they
+  // would fault hundreds of times, which on a virtual machine took 6 to 27 ms for 1.4 MiB. Made
+  // present in one call (Linux 5.14 and later; before, they fault as they are touched), they
+  // take about half a millisecond, as the huge pages do, and hold no more than the picture.
+  madvise(start + head, bytes, MADV_POPULATE_WRITE);
   return start + head;
 }
 #endif
@@ -74,12 +80,10 @@ void BitmapPixelRelease::operator()(uint8_t* pixels) const {
 // A decoded picture is megabytes. Taken from the system page by page, its first touch costs a
 // fault per 4 KiB page, which on a virtual machine takes longer than decoding the picture; in
 // huge pages it is a handful of faults. A fresh mapping arrives zeroed, with no pass over it.
-// The last huge page is taken whole although the picture leaves most of it unused: its tail in
-// small pages saved 1.4 MiB but took 6 to 27 ms to touch on a virtual machine, against 0.5 ms.
 TBitmap::PixelMemory TBitmap::AllocateZeroed(std::size_t bytes) {
 #if defined(__linux__)
   if (bytes >= kHugePage) {
-    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    const std::size_t rounded = (bytes + kPage - 1) / kPage * kPage;
     if (uint8_t* reused = Recycled().Take(rounded)) {
       std::memset(reused, 0, bytes);
       return PixelMemory(reused, BitmapPixelRelease{rounded});
