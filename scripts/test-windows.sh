@@ -9,7 +9,7 @@ build="${BUILD_DIR:-$root/build-windows}"
 started=$SECONDS
 BUILD_DIR="$build" "$root/scripts/build-windows.sh"
 host="${HOST_BUILD_DIR:-$build/host}"
-cmake --build "$host" --target decode_picture -j2  # the reference decode for the screenshot check
+cmake --build "$host" --target decode_picture paint_over -j2  # the reference decode for the screenshot check, and the blackening
 
 export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all
 echo "== Wine: a fresh prefix ($((SECONDS - started)) s so far)"

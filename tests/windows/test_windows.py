@@ -17,6 +17,9 @@ from picture_check import loose_stretch_mismatch  # noqa: E402
 
 # Starting a Wine program takes a few seconds more than a native one, many more on a loaded machine.
 WINE_DEADLINE = 4 * DEADLINE
+# A part of the client area to repaint, as left, top, right, bottom: across the cross at (474, 293)
+# of the 948 x 587 window, its edges on no step of the stretch.
+REPAINTED = (401, 251, 552, 348)
 
 
 def build_path(*parts):
@@ -154,6 +157,33 @@ class WindowsProgramTest(unittest.TestCase):
                            "the first paint")
         # Each pixel in its place, up to Wine's rounding: an upside-down or mirrored picture fails.
         self.assertIsNone(loose_stretch_mismatch(image, xharness.decoded_picture()))
+        self.close(program)
+
+    def test_a_part_marked_for_repainting_is_repainted_as_it_was(self):
+        # Wine repaints a window that was covered from its own copy, without asking the program; a
+        # part marked for repainting is the program's to paint. The window is blackened from the X
+        # side first, so that only what the program paints shows again: an odd rectangle across
+        # the cross (edges on no stretch step) must come back exactly as the first paint showed it.
+        program = self.launch()
+        self.form()
+        colours = xharness.picture_colours()
+        before = wait_until(lambda: (shot := program.screenshot()) and bytes(shot.pixel(0, 0)) in colours and shot,
+                            "the first paint")
+        self.session.run([xharness.helper_path("paint_over"), str(program.window())])
+        left, top, right, bottom = REPAINTED
+        self.session.wine(build_path("tests", "windows", "probe_window.exe"), "invalidate",
+                          str(left), str(top), str(right), str(bottom))
+
+        def repainted():
+            image = program.screenshot()
+            difference = next(((x, y) for y in range(top, bottom) for x in range(left, right)
+                               if image.pixel(x, y) != before.pixel(x, y)), None)
+            return (difference is None and image) or None
+
+        image = wait_until(repainted, "the marked part repainted as it was")
+        # The rest stays black: the blackening held, so the part came back only by the paint.
+        self.assertEqual([image.pixel(x, y) for x, y in ((0, 0), (left - 1, top), (right, bottom - 1))],
+                         [(0, 0, 0)] * 3)
         self.close(program)
 
     def test_wheel_sets_the_title(self):
