@@ -12,6 +12,7 @@
 
 #include "ui/classes/Types.h"
 #include "ui/platform/Platform.h"
+#include "ui/platform/surface/ConvertedImage.h"
 #include "ui/platform/surface/Surface.h"
 
 namespace ui::platform::stretch {
@@ -126,26 +127,66 @@ inline void ConvertRunPlain(const uint8_t* in, std::size_t available, int count,
   for (; i < count; ++i) out[i] = PixelAt(in + i * 3);
 }
 
+// Where the painted rows go: straight into a 32-bit surface, or into a scratch row that is then
+// converted into an image while it is still in the cache. A row that takes the same source row as
+// the one above is copied from it, or, where the conversion depends on the row's place, converted
+// again from the scratch row, which still holds that source row.
+class RowTarget {
+ public:
+  RowTarget(const Surface& surface, const TRect& area) : surface_(surface), area_(area) {}
+  RowTarget(const ConvertedImage& image, const TRect& area)
+      : image_(&image), area_(area), scratch_(static_cast<std::size_t>(area.Width())) {}
+
+  // Where destination row y's pixels, from area.Left on, are painted.
+  uint32_t* RowToPaint(int y) { return image_ ? scratch_.data() : surface_.Row(y) + area_.Left; }
+  // Row y is painted at RowToPaint(y).
+  void Painted(int y) {
+    if (image_) Convert(y);
+    painted_ = y;
+  }
+  // Row y is the last row painted again.
+  void Repeat(int y) {
+    if (image_ == nullptr) {
+      std::memcpy(surface_.Row(y) + area_.Left, surface_.Row(painted_) + area_.Left,
+                  static_cast<std::size_t>(area_.Width()) * sizeof(uint32_t));
+    } else if (image_->Conversion->DependsOnPlace()) {
+      Convert(y);
+    } else {
+      std::memcpy(image_->At(area_.Left, y), image_->At(area_.Left, painted_),
+                  static_cast<std::size_t>(area_.Width()) *
+                      static_cast<std::size_t>(image_->Conversion->BytesPerPixel()));
+    }
+  }
+
+ private:
+  void Convert(int y) {
+    image_->Conversion->ConvertRow(scratch_.data(), area_.Left, y, area_.Width(), image_->At(area_.Left, y));
+  }
+
+  Surface surface_;
+  const ConvertedImage* image_ = nullptr;
+  TRect area_;
+  std::vector<uint32_t> scratch_;
+  int painted_ = -1;
+};
+
 // Paints `area` row by row: rowConverter(sourceRow, nextSourceRow, out) fills one destination
-// row, and a source row that repeats is copied from the row above. nextSourceRow is the one the
+// row, and a source row that repeats is repeated by the target. nextSourceRow is the one the
 // next destination row maps to, for converters that fetch it ahead: when shrinking, the rows read
 // are apart, and the processor's own prefetch does not look past the end of a row.
 template <typename RowConverter>
-void PaintRows(const BitmapView& source, const Surface& target, const TRect& dest, const TRect& area,
+void PaintRows(const BitmapView& source, RowTarget& target, const TRect& dest, const TRect& area,
                RowConverter convertRow) {
-  const std::size_t rowBytes = static_cast<std::size_t>(area.Width()) * sizeof(uint32_t);
-  const uint32_t* previousRow = nullptr;
   int previousSourceY = -1;
   for (int y = area.Top; y < area.Bottom; ++y) {
-    uint32_t* out = target.Row(y) + area.Left;
     const int sourceY = SourceIndex(y - dest.Top, dest.Height(), source.Height);
     if (sourceY == previousSourceY) {
-      std::memcpy(out, previousRow, rowBytes);
+      target.Repeat(y);
       continue;
     }
     const int nextSourceY = std::min(SourceIndex(y + 1 - dest.Top, dest.Height(), source.Height), source.Height - 1);
-    convertRow(source.Row(sourceY), source.Row(nextSourceY), out);
-    previousRow = out;
+    convertRow(source.Row(sourceY), source.Row(nextSourceY), target.RowToPaint(y));
+    target.Painted(y);
     previousSourceY = sourceY;
   }
 }
@@ -153,7 +194,7 @@ void PaintRows(const BitmapView& source, const Surface& target, const TRect& des
 using RunConverter = void (*)(const uint8_t* in, std::size_t available, int count, uint32_t* out);
 
 // At the picture's own width every column maps to itself: no table, a straight run per row.
-inline void PaintOneToOne(const BitmapView& source, const Surface& target, const TRect& dest, const TRect& area,
+inline void PaintOneToOne(const BitmapView& source, RowTarget& target, const TRect& dest, const TRect& area,
                    RunConverter convertRun) {
   const std::size_t first = static_cast<std::size_t>(area.Left - dest.Left) * 3;
   const std::size_t available = source.RowBytes - first;
@@ -162,7 +203,7 @@ inline void PaintOneToOne(const BitmapView& source, const Surface& target, const
 }
 
 template <typename Groups>
-void PaintByGroups(const BitmapView& source, const Surface& target, const TRect& dest, const TRect& area) {
+void PaintByGroups(const BitmapView& source, RowTarget& target, const TRect& dest, const TRect& area) {
   const ColumnTable table = MakeColumnTable(area, dest, source);
   const auto picks = MakeGroupPicks<Groups>(table, source.RowBytes);
   const int groups = static_cast<int>(picks.size());
@@ -174,10 +215,10 @@ void PaintByGroups(const BitmapView& source, const Surface& target, const TRect&
 
 // -- The paths: each paints `area` (inside dest, clip and surface) of the whole source stretched
 // into dest. The vector paths exist where their instruction set can be compiled for.
-void PaintPlain(const BitmapView& source, const Surface& target, const TRect& dest, const TRect& area);
-void PaintSsse3(const BitmapView& source, const Surface& target, const TRect& dest, const TRect& area);
-void PaintAvx2(const BitmapView& source, const Surface& target, const TRect& dest, const TRect& area);
-void PaintAvx512Vbmi(const BitmapView& source, const Surface& target, const TRect& dest, const TRect& area);
-void PaintNeon(const BitmapView& source, const Surface& target, const TRect& dest, const TRect& area);
+void PaintPlain(const BitmapView& source, RowTarget& target, const TRect& dest, const TRect& area);
+void PaintSsse3(const BitmapView& source, RowTarget& target, const TRect& dest, const TRect& area);
+void PaintAvx2(const BitmapView& source, RowTarget& target, const TRect& dest, const TRect& area);
+void PaintAvx512Vbmi(const BitmapView& source, RowTarget& target, const TRect& dest, const TRect& area);
+void PaintNeon(const BitmapView& source, RowTarget& target, const TRect& dest, const TRect& area);
 
 }  // namespace ui::platform::stretch
