@@ -75,11 +75,24 @@ WHEELVIEW_VBMI inline __m512i Level16(__m512i value, __m512i steps, __m512i offs
 }
 
 // Where byte `at` of each of 32 pixels in two registers is, for a permute into 16-bit lanes.
-WHEELVIEW_VBMI inline __m512i ChannelPick(int at) {
-  alignas(64) uint8_t pick[64];
-  for (int k = 0; k < 32; ++k) pick[2 * k] = static_cast<uint8_t>(4 * k + at), pick[2 * k + 1] = 0;
-  return _mm512_load_si512(pick);
+struct alignas(64) BytePick {
+  uint8_t at[64];
+};
+
+constexpr BytePick ChannelPick(int at) {
+  BytePick pick{};
+  for (int k = 0; k < 32; ++k) pick.at[2 * k] = static_cast<uint8_t>(4 * k + at);
+  return pick;
 }
+
+constexpr BytePick kRedPick = ChannelPick(2), kGreenPick = ChannelPick(1), kBluePick = ChannelPick(0);
+
+// The low byte of each 16-bit lane of two registers: 64 entries in pixel order.
+constexpr BytePick kLowBytes = [] {
+  BytePick pick{};
+  for (int k = 0; k < 64; ++k) pick.at[k] = static_cast<uint8_t>(2 * k);
+  return pick;
+}();
 
 struct ChannelPicks {
   __m512i red, green, blue;
@@ -110,14 +123,13 @@ WHEELVIEW_VBMI inline __m512i Entries16(const IndexedRowFormat& format, const Ch
 }  // namespace
 
 WHEELVIEW_VBMI int IndexedRowVbmi(const IndexedRowFormat& format, const uint32_t* source, int count, uint8_t* out) {
-  alignas(64) uint16_t offsets16[32];
+  alignas(64) uint16_t offsets16[32];  // the eight columns' offsets, repeated
   for (int k = 0; k < 32; ++k) offsets16[k] = static_cast<uint16_t>(format.offsets[k % 8]);
   const __m512i offsets = _mm512_load_si512(offsets16);
   const __m512i steps = _mm512_set1_epi16(static_cast<short>(format.levels - 1));
-  alignas(64) uint8_t lowBytes[64];
-  for (int k = 0; k < 64; ++k) lowBytes[k] = static_cast<uint8_t>(2 * k);
-  const __m512i lowBytesOfBoth = _mm512_load_si512(lowBytes);
-  const ChannelPicks picks{ChannelPick(2), ChannelPick(1), ChannelPick(0)};
+  const __m512i lowBytesOfBoth = _mm512_load_si512(kLowBytes.at);
+  const ChannelPicks picks{_mm512_load_si512(kRedPick.at), _mm512_load_si512(kGreenPick.at),
+                           _mm512_load_si512(kBluePick.at)};
   const __m512i table0 = _mm512_loadu_si512(format.bytes), table1 = _mm512_loadu_si512(format.bytes + 64);
   const __m512i table2 = _mm512_loadu_si512(format.bytes + 128), table3 = _mm512_loadu_si512(format.bytes + 192);
   int i = 0;
