@@ -105,22 +105,26 @@ std::vector<typename Groups::Pick> MakeGroupPicks(const ColumnTable& table, std:
 
 // -- 1:1: consecutive source pixels ---------------------------------------------------------
 
-// in points at the first pixel, with available bytes left in its row. Four pixels are twelve
-// bytes, read as one eight-byte and one four-byte word and split with shifts: two loads for four
-// pixels instead of four.
+// in points at the first pixel, with available bytes left in its row. Eight pixels are 24 bytes,
+// read as three eight-byte words and split with shifts: three loads for eight pixels instead of
+// eight. The top byte of each word taken is the next pixel's, which the opaque byte covers.
 inline void ConvertRunPlain(const uint8_t* in, std::size_t available, int count, uint32_t* __restrict out) {
   int i = 0;
   if constexpr (std::endian::native == std::endian::little) {
-    const int quads = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(count) / 4, available / 12));
-    for (int q = 0; q < quads; ++q, i += 4) {
-      uint64_t low;  // pixels 0, 1 and the blue and green of 2
-      uint32_t high;  // the red of 2, and 3
-      std::memcpy(&low, in + i * 3, sizeof low);
-      std::memcpy(&high, in + i * 3 + 8, sizeof high);
-      out[i] = static_cast<uint32_t>(low) | kOpaque;
-      out[i + 1] = static_cast<uint32_t>(low >> 24) | kOpaque;
-      out[i + 2] = static_cast<uint32_t>(low >> 48) | high << 16 | kOpaque;
-      out[i + 3] = high >> 8 | kOpaque;
+    const int eights = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(count) / 8, available / 24));
+    for (int e = 0; e < eights; ++e, i += 8) {
+      uint64_t first, second, third;  // pixels 0-1 and part of 2, the rest of 2 to part of 5, the rest
+      std::memcpy(&first, in + i * 3, sizeof first);
+      std::memcpy(&second, in + i * 3 + 8, sizeof second);
+      std::memcpy(&third, in + i * 3 + 16, sizeof third);
+      out[i] = static_cast<uint32_t>(first) | kOpaque;
+      out[i + 1] = static_cast<uint32_t>(first >> 24) | kOpaque;
+      out[i + 2] = static_cast<uint32_t>(first >> 48 | second << 16) | kOpaque;
+      out[i + 3] = static_cast<uint32_t>(second >> 8) | kOpaque;
+      out[i + 4] = static_cast<uint32_t>(second >> 32) | kOpaque;
+      out[i + 5] = static_cast<uint32_t>(second >> 56 | third << 8) | kOpaque;
+      out[i + 6] = static_cast<uint32_t>(third >> 16) | kOpaque;
+      out[i + 7] = static_cast<uint32_t>(third >> 40) | kOpaque;
     }
   }
   for (; i < count && std::size_t(i) * 3 + 4 <= available; ++i) out[i] = PixelAtWide(in + i * 3);
