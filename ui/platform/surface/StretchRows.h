@@ -139,10 +139,14 @@ class RowTarget {
  public:
   RowTarget(const Surface& surface, const TRect& area) : surface_(surface), area_(area) {}
   RowTarget(const ConvertedImage& image, const TRect& area)
-      : image_(&image), area_(area), scratch_(static_cast<std::size_t>(area.Width())) {}
+      : image_(&image), area_(area), scratchPixels_(static_cast<std::size_t>(area.Width()) + kLinePixels) {
+    // On a cache line's start: the vector paths' wide stores then never straddle two lines.
+    const auto address = reinterpret_cast<std::uintptr_t>(scratchPixels_.data());
+    scratch_ = scratchPixels_.data() + (-address & (kLinePixels * sizeof(uint32_t) - 1)) / sizeof(uint32_t);
+  }
 
   // Where destination row y's pixels, from area.Left on, are painted.
-  uint32_t* RowToPaint(int y) { return image_ ? scratch_.data() : surface_.Row(y) + area_.Left; }
+  uint32_t* RowToPaint(int y) { return image_ ? scratch_ : surface_.Row(y) + area_.Left; }
   // Row y is painted at RowToPaint(y).
   void Painted(int y) {
     if (image_) Convert(y);
@@ -164,13 +168,15 @@ class RowTarget {
 
  private:
   void Convert(int y) {
-    image_->Conversion->ConvertRow(scratch_.data(), area_.Left, y, area_.Width(), image_->At(area_.Left, y));
+    image_->Conversion->ConvertRow(scratch_, area_.Left, y, area_.Width(), image_->At(area_.Left, y));
   }
 
   Surface surface_;
   const ConvertedImage* image_ = nullptr;
   TRect area_;
-  std::vector<uint32_t> scratch_;
+  static constexpr std::size_t kLinePixels = 16;  // 64 bytes
+  std::vector<uint32_t> scratchPixels_;
+  uint32_t* scratch_ = nullptr;  // inside scratchPixels_
   int painted_ = -1;
 };
 
