@@ -1,14 +1,29 @@
 #include "ui/platform/x11/IndexedRow.h"
 
+#include <cstring>
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #endif
 
 namespace ui::platform::x11 {
 
+std::vector<IndexedRowPath> IndexedRowPathsOfThisCpu() {
+  std::vector<IndexedRowPath> paths{IndexedRowPath::Table};
 #if defined(__x86_64__) || defined(__i386__)
+  if (__builtin_cpu_supports("avx2")) paths.push_back(IndexedRowPath::Avx2);
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi"))
+    paths.push_back(IndexedRowPath::Vbmi);
+#endif
+  return paths;
+}
 
-bool HasIndexedRowAvx2() { return __builtin_cpu_supports("avx2"); }
+IndexedRowPath FastestIndexedRowPath() {
+  static const IndexedRowPath fastest = IndexedRowPathsOfThisCpu().back();
+  return fastest;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
 
 namespace {
 
@@ -58,10 +73,6 @@ __attribute__((target("avx2"))) int IndexedRowAvx2(const IndexedRowFormat& forma
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(bytes));
   }
   return i;
-}
-
-bool HasIndexedRowVbmi() {
-  return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
 }
 
 namespace {
@@ -120,37 +131,53 @@ WHEELVIEW_VBMI inline __m512i Entries16(const IndexedRowFormat& format, const Ch
   return Level16(_mm512_srli_epi16(weighted, 8), steps, offsets);
 }
 
+// What every block of a row shares: the offsets of its columns, the picks and the table.
+struct VbmiRow {
+  __m512i offsets, steps, lowBytesOfBoth;
+  ChannelPicks picks;
+  __m512i table[4];  // 64 entries each
+};
+
+// 64 pixels into their bytes.
+WHEELVIEW_VBMI inline void ConvertBlock(const IndexedRowFormat& format, const VbmiRow& row, const uint32_t* from,
+                                        uint8_t* to) {
+  const __m512i first = Entries16(format, row.picks, _mm512_loadu_si512(from), _mm512_loadu_si512(from + 16),
+                                  row.steps, row.offsets);
+  const __m512i second = Entries16(format, row.picks, _mm512_loadu_si512(from + 32), _mm512_loadu_si512(from + 48),
+                                   row.steps, row.offsets);
+  const __m512i entries = _mm512_permutex2var_epi8(first, row.lowBytesOfBoth, second);
+  // Entries 0-127 from the first two quarters of the table, 128-255 from the last two.
+  const __m512i low = _mm512_permutex2var_epi8(row.table[0], entries, row.table[1]);
+  const __m512i high = _mm512_permutex2var_epi8(row.table[2], entries, row.table[3]);
+  _mm512_storeu_si512(to, _mm512_mask_blend_epi8(_mm512_movepi8_mask(entries), low, high));
+}
+
 }  // namespace
 
 WHEELVIEW_VBMI int IndexedRowVbmi(const IndexedRowFormat& format, const uint32_t* source, int count, uint8_t* out) {
   alignas(64) uint16_t offsets16[32];  // the eight columns' offsets, repeated
   for (int k = 0; k < 32; ++k) offsets16[k] = static_cast<uint16_t>(format.offsets[k % 8]);
-  const __m512i offsets = _mm512_load_si512(offsets16);
-  const __m512i steps = _mm512_set1_epi16(static_cast<short>(format.levels - 1));
-  const __m512i lowBytesOfBoth = _mm512_load_si512(kLowBytes.at);
-  const ChannelPicks picks{_mm512_load_si512(kRedPick.at), _mm512_load_si512(kGreenPick.at),
-                           _mm512_load_si512(kBluePick.at)};
-  const __m512i table0 = _mm512_loadu_si512(format.bytes), table1 = _mm512_loadu_si512(format.bytes + 64);
-  const __m512i table2 = _mm512_loadu_si512(format.bytes + 128), table3 = _mm512_loadu_si512(format.bytes + 192);
+  const VbmiRow row{_mm512_load_si512(offsets16),
+                    _mm512_set1_epi16(static_cast<short>(format.levels - 1)),
+                    _mm512_load_si512(kLowBytes.at),
+                    {_mm512_load_si512(kRedPick.at), _mm512_load_si512(kGreenPick.at), _mm512_load_si512(kBluePick.at)},
+                    {_mm512_loadu_si512(format.bytes), _mm512_loadu_si512(format.bytes + 64),
+                     _mm512_loadu_si512(format.bytes + 128), _mm512_loadu_si512(format.bytes + 192)}};
   int i = 0;
-  for (; i + 64 <= count; i += 64) {
-    const __m512i first = Entries16(format, picks, _mm512_loadu_si512(source + i), _mm512_loadu_si512(source + i + 16),
-                                    steps, offsets);
-    const __m512i second = Entries16(format, picks, _mm512_loadu_si512(source + i + 32),
-                                     _mm512_loadu_si512(source + i + 48), steps, offsets);
-    const __m512i entries = _mm512_permutex2var_epi8(first, lowBytesOfBoth, second);
-    // Entries 0-127 from the first two quarters of the table, 128-255 from the last two.
-    const __m512i low = _mm512_permutex2var_epi8(table0, entries, table1);
-    const __m512i high = _mm512_permutex2var_epi8(table2, entries, table3);
-    _mm512_storeu_si512(out + i, _mm512_mask_blend_epi8(_mm512_movepi8_mask(entries), low, high));
+  for (; i + 64 <= count; i += 64) ConvertBlock(format, row, source + i, out + i);
+  if (i < count) {  // the last pixels through a block of 64, which starts on the same place of the matrix
+    alignas(64) uint32_t pixels[64] = {};
+    alignas(64) uint8_t bytes[64];
+    const auto rest = static_cast<std::size_t>(count - i);
+    std::memcpy(pixels, source + i, rest * sizeof(uint32_t));
+    ConvertBlock(format, row, pixels, bytes);
+    std::memcpy(out + i, bytes, rest);
   }
-  return i;
+  return count;
 }
 
 #else
 
-bool HasIndexedRowAvx2() { return false; }
-bool HasIndexedRowVbmi() { return false; }
 int IndexedRowVbmi(const IndexedRowFormat&, const uint32_t*, int, uint8_t*) { return 0; }
 int IndexedRowAvx2(const IndexedRowFormat&, const uint32_t*, int, uint8_t*) { return 0; }
 

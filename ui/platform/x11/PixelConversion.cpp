@@ -1,7 +1,5 @@
 #include "ui/platform/x11/PixelConversion.h"
 
-#include "ui/platform/x11/IndexedRow.h"
-
 #include <bit>
 #include <cstring>
 #include <utility>
@@ -227,18 +225,18 @@ void PixelConversion::ConvertTrueColor(const uint32_t* source, int count, uint8_
 
 // The vector rows handle a byte a pixel and up to 256 entries: every 8-bit indexed visual.
 bool PixelConversion::UsesVectorIndexedRows() const {
-  static const bool available = HasIndexedRowAvx2();
-  return available && layout_.bitsPerPixel == 8 && levels_ >= 1 && levels_ <= 256 && pixels_.size() <= 256;
+  return indexedRows_ != IndexedRowPath::Table && layout_.bitsPerPixel == 8 && levels_ >= 1 && levels_ <= 256 &&
+         pixels_.size() <= 256;
 }
 
 void PixelConversion::ConvertIndexed(const uint32_t* source, int x, int y, int count, uint8_t* out) const {
   if (UsesVectorIndexedRows()) {
-    static const bool vbmi = HasIndexedRowVbmi();
     IndexedRowFormat format{pixels_.data(), pixelBytes_.data(), static_cast<uint32_t>(levels_), kind_ == Kind::Cube, {}};
     for (int k = 0; k < 8; ++k) format.offsets[k] = (2u * kBayer[(y & 7) * 8 + ((x + k) & 7)] + 1) * 255 / 128;
-    // Each converts a multiple of 8 pixels, so the next starts on the same place of the matrix.
-    int done = vbmi ? IndexedRowVbmi(format, source, count, out) : 0;
-    done += IndexedRowAvx2(format, source + done, count - done, out + done);
+    // The whole row, or a multiple of 8 pixels: the table's loop below then starts on the same
+    // place of the matrix.
+    const int done = indexedRows_ == IndexedRowPath::Vbmi ? IndexedRowVbmi(format, source, count, out)
+                                                          : IndexedRowAvx2(format, source, count, out);
     source += done, out += done, x += done, count -= done;
   }
   const uint8_t* matrixRow = ditherLevels_.data() + static_cast<std::size_t>((y & 7) * 8) * 256;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/platform/surface/ConvertedImage.h"
+#include "ui/platform/x11/IndexedRow.h"
 
 namespace ui::platform::x11 {
 
@@ -52,6 +53,10 @@ class PixelConversion final : public RowConversion {
   // Dithering depends on the pixel's place; TrueColor does not.
   bool DependsOnPlace() const override { return kind_ != Kind::RgbMasks; }
 
+  // An 8-bit indexed visual's rows on the path given (one of IndexedRowPathsOfThisCpu) rather
+  // than the fastest, which every conversion takes otherwise.
+  void UseIndexedRows(IndexedRowPath path) { indexedRows_ = path; }
+
   // Writes `count` surface pixels, which lie at (x, y) of the window, to `out`, the place of
   // pixel x in the image row. Dithering depends on (x, y) only, so a repainted part matches
   // its surroundings.
@@ -77,6 +82,7 @@ class PixelConversion final : public RowConversion {
   std::vector<uint8_t> ditherLevels_;
   std::vector<uint32_t> pixels_;  // the indexed visual's pixel for each cube or ramp entry
   std::array<uint8_t, 256> pixelBytes_{};  // the same in a byte each, for up to 256 entries
+  IndexedRowPath indexedRows_ = FastestIndexedRowPath();
 };
 
 }  // namespace ui::platform::x11
