@@ -1,7 +1,7 @@
 // A full paint as the X11 backend does it on each kind of screen: the stretch of the decoded
-// picture into the 32-bit surface, then, unless the screen is 0x00RRGGBB in 32 bits (where the
-// surface is the image), the conversion of every row into the visual's format. The 24-bit paint
-// is the peer of the others.
+// picture straight into the image where the screen is 0x00RRGGBB in 32 bits, and otherwise into
+// the image through the visual's conversion, each row converted as it is stretched. The 24-bit
+// paint is the peer of the others.
 #include <benchmark/benchmark.h>
 
 #include <numeric>
@@ -43,17 +43,17 @@ const Screen kScreens[] = {
 void Paint(benchmark::State& state, Size size, const Screen* screen) {
   const PixelConversion conversion = screen->make();
   const ui::platform::BitmapView source = bench::DecodedPicture().View();
-  std::vector<uint32_t> pixels(static_cast<std::size_t>(size.width) * size.height);
-  const ui::platform::Surface surface{pixels.data(), size.width, size.height, size.width};
   const std::size_t rowBytes = static_cast<std::size_t>(size.width) * conversion.BytesPerPixel();
-  std::vector<uint8_t> image(conversion.IsIdentity() ? 0 : rowBytes * size.height);
+  std::vector<uint8_t> image(rowBytes * size.height);
+  const ui::platform::Surface surface{reinterpret_cast<uint32_t*>(image.data()), size.width, size.height, size.width};
+  const ui::platform::ConvertedImage converted{image.data(), size.width, size.height,
+                                               static_cast<std::ptrdiff_t>(rowBytes), &conversion};
   const ui::TRect all{0, 0, size.width, size.height};
   for (auto _ : state) {
-    ui::platform::StretchBitmap(source, surface, all, all);
-    if (!conversion.IsIdentity()) {
-      for (int y = 0; y < size.height; ++y) {
-        conversion.ConvertRow(surface.Row(y), 0, y, size.width, image.data() + rowBytes * y);
-      }
+    if (conversion.IsIdentity()) {
+      ui::platform::StretchBitmap(source, surface, all, all);
+    } else {
+      ui::platform::StretchBitmap(source, converted, all, all);
     }
     benchmark::ClobberMemory();
   }

@@ -204,7 +204,7 @@ class SharedMemory(unittest.TestCase):
             ("local", 24, [], False, True),
             ("local, converted", 16, [], False, True),
             ("no MIT-SHM", 24, ["-extension", "MIT-SHM"], False, False),
-            ("no MIT-SHM, converted in bands", 16, ["-extension", "MIT-SHM"], False, False),
+            ("no MIT-SHM, converted", 16, ["-extension", "MIT-SHM"], False, False),
             ("attach refused over TCP", 16, [], True, False),
         ]
         for case, depth, options, tcp, shared in cases:

@@ -1,12 +1,12 @@
 """A window uncovered in part repaints that part right on every pixel path: converted to 16 and
-30 bits, dithered onto an 8-bit colour cube, and without shared memory (direct plain requests at
-24 bits, converted bands at 16).
+30 bits, dithered onto an 8-bit colour cube, and without shared memory (plain requests at 24 bits,
+and at 16, converted, an image larger than one request takes, sent in several).
 
 Another window is put over an odd rectangle across the red cross (its edges on no stretch step
 and no dither cell), then taken away: the server exposes only that rectangle. The whole window
 must then be exactly what its first full paint showed, which is itself checked against the
-decoded picture as the visual shows it; ordered dithering and band edges depend on where a pixel
-is, so a partial paint that is off by a row or a column, or converts from the wrong place, shows."""
+decoded picture as the visual shows it; ordered dithering and request edges depend on where a
+pixel is, so a partial paint that is off by a row or a column, or converts from the wrong place, shows."""
 
 import subprocess
 import unittest
@@ -20,7 +20,7 @@ PIXEL_PATHS = [
     ("TrueColor 30", 30, [], (10, 10, 10)),
     ("PseudoColor 8", 8, [], CUBE),
     ("TrueColor 24 without MIT-SHM", 24, ["-extension", "MIT-SHM"], (8, 8, 8)),
-    ("TrueColor 16 without MIT-SHM, in bands", 16, ["-extension", "MIT-SHM"], (5, 6, 5)),
+    ("TrueColor 16 without MIT-SHM, in several requests", 16, ["-extension", "MIT-SHM"], (5, 6, 5)),
 ]
 # The cover, in client coordinates of the 948 x 587 window: across the cross at (474, 293).
 COVER = (401, 251, 151, 97)

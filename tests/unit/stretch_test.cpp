@@ -140,6 +140,53 @@ INSTANTIATE_TEST_SUITE_P(
                                       {0}})),
     MappingName);
 
+// A conversion of the test's own into three bytes a pixel: the source pixel's blue and green (its
+// column and row labels), and, when it depends on the place, the place's x + 16 y; else 0xA5.
+class LabelBytes final : public platform::RowConversion {
+ public:
+  explicit LabelBytes(bool dependsOnPlace) : dependsOnPlace_(dependsOnPlace) {}
+  int BytesPerPixel() const override { return 3; }
+  bool DependsOnPlace() const override { return dependsOnPlace_; }
+  void ConvertRow(const uint32_t* source, int x, int y, int count, uint8_t* out) const override {
+    for (int i = 0; i < count; ++i) {
+      out[3 * i] = static_cast<uint8_t>(source[i]);
+      out[3 * i + 1] = static_cast<uint8_t>(source[i] >> 8);
+      out[3 * i + 2] = dependsOnPlace_ ? static_cast<uint8_t>(x + i + 16 * y) : 0xA5;
+    }
+  }
+
+ private:
+  bool dependsOnPlace_;
+};
+
+// Into an image through a conversion: each pixel the floored source pixel, converted at its own
+// place even where its row repeats the row above, and the border around dest untouched.
+TEST_P(StretchMapping, IntoAConvertedImageEachPixelIsItsSourcePixelConvertedInPlace) {
+  const auto& [path, c] = GetParam();
+  const TBitmap source = MakeLabelledBitmap(c.sourceWidth, c.sourceHeight);
+  for (const bool dependsOnPlace : {false, true}) {
+    const LabelBytes conversion(dependsOnPlace);
+    const int width = c.destWidth + 2, height = c.destHeight + 2, bytesPerLine = 3 * width + 5;
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(bytesPerLine) * height, 0xEE);
+    const platform::ConvertedImage image{bytes.data(), width, height, bytesPerLine, &conversion};
+    StretchBitmap(source.View(), image, Bounds(1, 1, c.destWidth, c.destHeight), {0, 0, 1000, 1000}, path);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const uint8_t* pixel = image.At(x, y);
+        const bool painted = x >= 1 && x <= c.destWidth && y >= 1 && y <= c.destHeight;
+        const std::string where = std::to_string(x) + "," + std::to_string(y) + (dependsOnPlace ? " by place" : "");
+        if (!painted) {
+          ASSERT_EQ(pixel[0], 0xEE) << where;
+          ASSERT_EQ(pixel[2], 0xEE) << where;
+          continue;
+        }
+        ASSERT_EQ(pixel[0], c.columns[x - 1]) << where;
+        ASSERT_EQ(pixel[1], c.rows[y - 1]) << where;
+        ASSERT_EQ(pixel[2], dependsOnPlace ? static_cast<uint8_t>(x + 16 * y) : 0xA5) << where;
+      }
+  }
+}
+
 TEST_P(StretchOnEachPath, WritesOnlyInsideClipDestAndSurface) {
   const TBitmap source = MakeLabelledBitmap(10, 8);
   TestSurface target(12, 9, 16);  // four pixels of stride padding per row

@@ -10,6 +10,7 @@
 #include <numeric>
 #include <random>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,8 @@
 namespace {
 
 using ui::platform::x11::ChannelMasks;
+using ui::platform::x11::IndexedRowPath;
+using ui::platform::x11::IndexedRowPathsOfThisCpu;
 using ui::platform::x11::PixelConversion;
 using ui::platform::x11::PixelLayout;
 using ui::platform::x11::TrueColorPath;
@@ -189,6 +192,15 @@ PixelConversion Cube() {
   return PixelConversion::ForColourCube(6, pixels, {8, false});
 }
 
+const char* PathName(IndexedRowPath path) {
+  switch (path) {
+    case IndexedRowPath::Table: return "Table";
+    case IndexedRowPath::Avx2: return "Avx2";
+    case IndexedRowPath::Vbmi: return "Vbmi";
+  }
+  return "?";
+}
+
 uint32_t CubeColour(uint8_t pixel) {
   const uint32_t index = pixel - 40u;
   return (index / 36 * 51) << 16 | (index / 6 % 6 * 51) << 8 | (index % 6 * 51);
@@ -226,6 +238,54 @@ TEST(X11PixelConversion, ColoursOnTheCubeAreShownWithoutDither) {
     for (int y = 0; y < 8; ++y) {
       for (const uint8_t pixel : Convert(cube, std::vector<uint32_t>(8, colour), 3, y)) {
         EXPECT_EQ(CubeColour(pixel), colour) << std::hex << colour;
+      }
+    }
+  }
+}
+
+// Mid grey 0x808080 on the 6-level cube lies between levels 2 and 3 (102 and 153): a place shows
+// level 3 where 128 * 5 / 255 + (threshold + 0.5) / 64 = 2.51 + ... reaches 3, that is where its
+// threshold in the 8 x 8 matrix is 31 or more. Worked out by hand from the matrix, row y & 7,
+// column x & 7; pixel 40 + 43 * level: 126 for level 2, 169 for level 3. The rows are long
+// enough for the vector paths' widest step and a tail, and start off the matrix's columns.
+TEST(X11PixelConversion, MidGreyDithersToTheHandWorkedPattern) {
+  constexpr uint8_t L = 126, H = 169;
+  const uint8_t expected[8][8] = {
+      {L, H, L, H, L, H, L, H}, {H, L, H, L, H, L, H, L}, {L, H, L, H, L, H, L, H}, {H, L, H, L, H, L, H, L},
+      {L, H, L, H, L, H, L, H}, {H, L, H, L, H, L, H, L}, {L, H, L, H, L, H, L, H}, {H, H, H, L, H, L, H, L},
+  };
+  for (const IndexedRowPath path : IndexedRowPathsOfThisCpu()) {
+    PixelConversion cube = Cube();
+    cube.UseIndexedRows(path);
+    for (const int x : {0, 5}) {
+      for (int y = 0; y < 8; ++y) {
+        const std::vector<uint8_t> row = Convert(cube, std::vector<uint32_t>(150, 0x808080), x, y + 8);
+        for (int i = 0; i < 150; ++i)
+          ASSERT_EQ(row[i], expected[y][(x + i) & 7]) << PathName(path) << ": row " << y << ", column " << x + i;
+      }
+    }
+  }
+}
+
+// The edges of the tables: black and white take the first and last entry everywhere, on the cube
+// and on a full ramp of 256 levels, on every path, along rows with a tail after the widest step.
+TEST(X11PixelConversion, BlackAndWhiteTakeTheFirstAndLastEntry) {
+  std::vector<uint32_t> greys(256);
+  std::iota(greys.begin(), greys.end(), 0u);
+  std::reverse(greys.begin(), greys.end());  // pixel 255 is black: the entry, not the level, is looked up
+  for (const IndexedRowPath path : IndexedRowPathsOfThisCpu()) {
+    PixelConversion ramp = PixelConversion::ForGreyRamp(greys, {8, false});
+    PixelConversion cube = Cube();
+    ramp.UseIndexedRows(path);
+    cube.UseIndexedRows(path);
+    for (int y = 0; y < 8; ++y) {
+      for (const auto& [conversion, black, white] : {std::tuple{&cube, 40, 40 + 215}, std::tuple{&ramp, 255, 0}}) {
+        const std::vector<uint8_t> blacks = Convert(*conversion, std::vector<uint32_t>(139, 0x000000), 3, y);
+        const std::vector<uint8_t> whites = Convert(*conversion, std::vector<uint32_t>(139, 0xFFFFFF), 3, y);
+        for (int i = 0; i < 139; ++i) {
+          ASSERT_EQ(blacks[i], black) << PathName(path) << ": row " << y << ", column " << i;
+          ASSERT_EQ(whites[i], white) << PathName(path) << ": row " << y << ", column " << i;
+        }
       }
     }
   }

@@ -31,11 +31,10 @@ const char* StretchPathName(StretchPath path) {
   return "Unknown";
 }
 
-void StretchBitmap(const BitmapView& source, const Surface& target, const TRect& dest, const TRect& clip,
-                   StretchPath path) {
-  if (source.Empty() || dest.IsEmpty() || target.Pixels == nullptr) return;
-  const TRect area = clip.Intersect(dest).Intersect({0, 0, target.Width, target.Height});
-  if (area.IsEmpty()) return;
+namespace {
+
+void Paint(const BitmapView& source, stretch::RowTarget& target, const TRect& dest, const TRect& area,
+           StretchPath path) {
   switch (path) {
 #if defined(__x86_64__) || defined(__i386__)
     case StretchPath::Ssse3: return stretch::PaintSsse3(source, target, dest, area);
@@ -49,9 +48,40 @@ void StretchBitmap(const BitmapView& source, const Surface& target, const TRect&
   }
 }
 
-void StretchBitmap(const BitmapView& source, const Surface& target, const TRect& dest, const TRect& clip) {
+StretchPath Fastest() {
   static const StretchPath fastest = StretchPathsOfThisCpu().back();
-  StretchBitmap(source, target, dest, clip, fastest);
+  return fastest;
+}
+
+// Into a surface or a converted image, whose size clips what is painted.
+template <typename Target>
+void StretchInto(const BitmapView& source, const Target& target, bool hasPixels, const TRect& dest, const TRect& clip,
+                 StretchPath path) {
+  if (source.Empty() || dest.IsEmpty() || !hasPixels) return;
+  const TRect area = clip.Intersect(dest).Intersect({0, 0, target.Width, target.Height});
+  if (area.IsEmpty()) return;
+  stretch::RowTarget rows(target, area);
+  Paint(source, rows, dest, area, path);
+}
+
+}  // namespace
+
+void StretchBitmap(const BitmapView& source, const Surface& target, const TRect& dest, const TRect& clip,
+                   StretchPath path) {
+  StretchInto(source, target, target.Pixels != nullptr, dest, clip, path);
+}
+
+void StretchBitmap(const BitmapView& source, const ConvertedImage& target, const TRect& dest, const TRect& clip,
+                   StretchPath path) {
+  StretchInto(source, target, target.Bytes != nullptr, dest, clip, path);
+}
+
+void StretchBitmap(const BitmapView& source, const Surface& target, const TRect& dest, const TRect& clip) {
+  StretchBitmap(source, target, dest, clip, Fastest());
+}
+
+void StretchBitmap(const BitmapView& source, const ConvertedImage& target, const TRect& dest, const TRect& clip) {
+  StretchBitmap(source, target, dest, clip, Fastest());
 }
 
 }  // namespace ui::platform

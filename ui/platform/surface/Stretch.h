@@ -5,6 +5,7 @@
 
 #include "ui/classes/Types.h"
 #include "ui/platform/Platform.h"
+#include "ui/platform/surface/ConvertedImage.h"
 #include "ui/platform/surface/Surface.h"
 
 namespace ui::platform {
@@ -13,6 +14,10 @@ namespace ui::platform {
 // lie inside clip. Destination pixel (x, y) of dest takes source pixel
 // (floor((x - dest.Left) * srcW / destW), floor((y - dest.Top) * srcH / destH)).
 void StretchBitmap(const BitmapView& source, const Surface& target, const TRect& dest, const TRect& clip);
+// The same into an image in another pixel format: each destination row is stretched into a
+// 32-bit row and converted into the image at once, so every pixel takes one source pixel's colour
+// converted as the image's conversion converts it.
+void StretchBitmap(const BitmapView& source, const ConvertedImage& target, const TRect& dest, const TRect& clip);
 
 // The instructions a stretch may use. Every path paints the same pixels; the plain one runs on any
 // CPU, and StretchBitmap above takes the fastest the CPU has.
@@ -29,6 +34,8 @@ enum class StretchPath {
 std::vector<StretchPath> StretchPathsOfThisCpu();
 const char* StretchPathName(StretchPath path);  // "Plain", "Ssse3", "Avx2", "Avx512Vbmi", "Neon"
 void StretchBitmap(const BitmapView& source, const Surface& target, const TRect& dest, const TRect& clip,
+                   StretchPath path);
+void StretchBitmap(const BitmapView& source, const ConvertedImage& target, const TRect& dest, const TRect& clip,
                    StretchPath path);
 
 }  // namespace ui::platform

@@ -49,7 +49,7 @@ void ConvertRunNeon(const uint8_t* in, std::size_t available, int count, uint32_
 
 }  // namespace
 
-void PaintNeon(const BitmapView& source, const Surface& target, const TRect& dest, const TRect& area) {
+void PaintNeon(const BitmapView& source, RowTarget& target, const TRect& dest, const TRect& area) {
   if (dest.Width() == source.Width) return PaintOneToOne(source, target, dest, area, ConvertRunNeon);
   PaintByGroups<NeonGroups>(source, target, dest, area);
 }

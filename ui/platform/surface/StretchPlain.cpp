@@ -5,7 +5,7 @@ namespace ui::platform::stretch {
 
 namespace {
 
-void PaintByTable(const BitmapView& source, const Surface& target, const TRect& dest, const TRect& area) {
+void PaintByTable(const BitmapView& source, RowTarget& target, const TRect& dest, const TRect& area) {
   const ColumnTable table = MakeColumnTable(area, dest, source);
   PaintRows(source, target, dest, area,
             [&](const uint8_t* in, const uint8_t*, uint32_t* out) { ConvertColumns(in, table, 0, out); });
@@ -13,7 +13,7 @@ void PaintByTable(const BitmapView& source, const Surface& target, const TRect& 
 
 }  // namespace
 
-void PaintPlain(const BitmapView& source, const Surface& target, const TRect& dest, const TRect& area) {
+void PaintPlain(const BitmapView& source, RowTarget& target, const TRect& dest, const TRect& area) {
   if (dest.Width() == source.Width) return PaintOneToOne(source, target, dest, area, ConvertRunPlain);
   PaintByTable(source, target, dest, area);
 }

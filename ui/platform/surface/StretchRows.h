@@ -12,6 +12,7 @@
 
 #include "ui/classes/Types.h"
 #include "ui/platform/Platform.h"
+#include "ui/platform/surface/ConvertedImage.h"
 #include "ui/platform/surface/Surface.h"
 
 namespace ui::platform::stretch {
@@ -104,48 +105,98 @@ std::vector<typename Groups::Pick> MakeGroupPicks(const ColumnTable& table, std:
 
 // -- 1:1: consecutive source pixels ---------------------------------------------------------
 
-// in points at the first pixel, with available bytes left in its row. Four pixels are twelve
-// bytes, read as one eight-byte and one four-byte word and split with shifts: two loads for four
-// pixels instead of four.
+// in points at the first pixel, with available bytes left in its row. Eight pixels are 24 bytes,
+// read as three eight-byte words and split with shifts: three loads for eight pixels instead of
+// eight. The top byte of each word taken is the next pixel's, which the opaque byte covers.
 inline void ConvertRunPlain(const uint8_t* in, std::size_t available, int count, uint32_t* __restrict out) {
   int i = 0;
   if constexpr (std::endian::native == std::endian::little) {
-    const int quads = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(count) / 4, available / 12));
-    for (int q = 0; q < quads; ++q, i += 4) {
-      uint64_t low;  // pixels 0, 1 and the blue and green of 2
-      uint32_t high;  // the red of 2, and 3
-      std::memcpy(&low, in + i * 3, sizeof low);
-      std::memcpy(&high, in + i * 3 + 8, sizeof high);
-      out[i] = static_cast<uint32_t>(low) | kOpaque;
-      out[i + 1] = static_cast<uint32_t>(low >> 24) | kOpaque;
-      out[i + 2] = static_cast<uint32_t>(low >> 48) | high << 16 | kOpaque;
-      out[i + 3] = high >> 8 | kOpaque;
+    const int eights = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(count) / 8, available / 24));
+    for (int e = 0; e < eights; ++e, i += 8) {
+      uint64_t first, second, third;  // pixels 0-1 and part of 2, the rest of 2 to part of 5, the rest
+      std::memcpy(&first, in + i * 3, sizeof first);
+      std::memcpy(&second, in + i * 3 + 8, sizeof second);
+      std::memcpy(&third, in + i * 3 + 16, sizeof third);
+      out[i] = static_cast<uint32_t>(first) | kOpaque;
+      out[i + 1] = static_cast<uint32_t>(first >> 24) | kOpaque;
+      out[i + 2] = static_cast<uint32_t>(first >> 48 | second << 16) | kOpaque;
+      out[i + 3] = static_cast<uint32_t>(second >> 8) | kOpaque;
+      out[i + 4] = static_cast<uint32_t>(second >> 32) | kOpaque;
+      out[i + 5] = static_cast<uint32_t>(second >> 56 | third << 8) | kOpaque;
+      out[i + 6] = static_cast<uint32_t>(third >> 16) | kOpaque;
+      out[i + 7] = static_cast<uint32_t>(third >> 40) | kOpaque;
     }
   }
   for (; i < count && std::size_t(i) * 3 + 4 <= available; ++i) out[i] = PixelAtWide(in + i * 3);
   for (; i < count; ++i) out[i] = PixelAt(in + i * 3);
 }
 
+// Where the painted rows go: straight into a 32-bit surface, or into a scratch row that is then
+// converted into an image while it is still in the cache. A row that takes the same source row as
+// the one above is copied from it, or, where the conversion depends on the row's place, converted
+// again from the scratch row, which still holds that source row.
+class RowTarget {
+ public:
+  RowTarget(const Surface& surface, const TRect& area) : surface_(surface), area_(area) {}
+  RowTarget(const ConvertedImage& image, const TRect& area)
+      : image_(&image), area_(area), scratchPixels_(static_cast<std::size_t>(area.Width()) + kLinePixels) {
+    // On a cache line's start: the vector paths' wide stores then never straddle two lines.
+    const auto address = reinterpret_cast<std::uintptr_t>(scratchPixels_.data());
+    scratch_ = scratchPixels_.data() + (-address & (kLinePixels * sizeof(uint32_t) - 1)) / sizeof(uint32_t);
+  }
+
+  // Where destination row y's pixels, from area.Left on, are painted.
+  uint32_t* RowToPaint(int y) { return image_ ? scratch_ : surface_.Row(y) + area_.Left; }
+  // Row y is painted at RowToPaint(y).
+  void Painted(int y) {
+    if (image_) Convert(y);
+    painted_ = y;
+  }
+  // Row y is the last row painted again.
+  void Repeat(int y) {
+    if (image_ == nullptr) {
+      std::memcpy(surface_.Row(y) + area_.Left, surface_.Row(painted_) + area_.Left,
+                  static_cast<std::size_t>(area_.Width()) * sizeof(uint32_t));
+    } else if (image_->Conversion->DependsOnPlace()) {
+      Convert(y);
+    } else {
+      std::memcpy(image_->At(area_.Left, y), image_->At(area_.Left, painted_),
+                  static_cast<std::size_t>(area_.Width()) *
+                      static_cast<std::size_t>(image_->Conversion->BytesPerPixel()));
+    }
+  }
+
+ private:
+  void Convert(int y) {
+    image_->Conversion->ConvertRow(scratch_, area_.Left, y, area_.Width(), image_->At(area_.Left, y));
+  }
+
+  Surface surface_;
+  const ConvertedImage* image_ = nullptr;
+  TRect area_;
+  static constexpr std::size_t kLinePixels = 16;  // 64 bytes
+  std::vector<uint32_t> scratchPixels_;
+  uint32_t* scratch_ = nullptr;  // inside scratchPixels_
+  int painted_ = -1;
+};
+
 // Paints `area` row by row: rowConverter(sourceRow, nextSourceRow, out) fills one destination
-// row, and a source row that repeats is copied from the row above. nextSourceRow is the one the
+// row, and a source row that repeats is repeated by the target. nextSourceRow is the one the
 // next destination row maps to, for converters that fetch it ahead: when shrinking, the rows read
 // are apart, and the processor's own prefetch does not look past the end of a row.
 template <typename RowConverter>
-void PaintRows(const BitmapView& source, const Surface& target, const TRect& dest, const TRect& area,
+void PaintRows(const BitmapView& source, RowTarget& target, const TRect& dest, const TRect& area,
                RowConverter convertRow) {
-  const std::size_t rowBytes = static_cast<std::size_t>(area.Width()) * sizeof(uint32_t);
-  const uint32_t* previousRow = nullptr;
   int previousSourceY = -1;
   for (int y = area.Top; y < area.Bottom; ++y) {
-    uint32_t* out = target.Row(y) + area.Left;
     const int sourceY = SourceIndex(y - dest.Top, dest.Height(), source.Height);
     if (sourceY == previousSourceY) {
-      std::memcpy(out, previousRow, rowBytes);
+      target.Repeat(y);
       continue;
     }
     const int nextSourceY = std::min(SourceIndex(y + 1 - dest.Top, dest.Height(), source.Height), source.Height - 1);
-    convertRow(source.Row(sourceY), source.Row(nextSourceY), out);
-    previousRow = out;
+    convertRow(source.Row(sourceY), source.Row(nextSourceY), target.RowToPaint(y));
+    target.Painted(y);
     previousSourceY = sourceY;
   }
 }
@@ -153,7 +204,7 @@ void PaintRows(const BitmapView& source, const Surface& target, const TRect& des
 using RunConverter = void (*)(const uint8_t* in, std::size_t available, int count, uint32_t* out);
 
 // At the picture's own width every column maps to itself: no table, a straight run per row.
-inline void PaintOneToOne(const BitmapView& source, const Surface& target, const TRect& dest, const TRect& area,
+inline void PaintOneToOne(const BitmapView& source, RowTarget& target, const TRect& dest, const TRect& area,
                    RunConverter convertRun) {
   const std::size_t first = static_cast<std::size_t>(area.Left - dest.Left) * 3;
   const std::size_t available = source.RowBytes - first;
@@ -162,7 +213,7 @@ inline void PaintOneToOne(const BitmapView& source, const Surface& target, const
 }
 
 template <typename Groups>
-void PaintByGroups(const BitmapView& source, const Surface& target, const TRect& dest, const TRect& area) {
+void PaintByGroups(const BitmapView& source, RowTarget& target, const TRect& dest, const TRect& area) {
   const ColumnTable table = MakeColumnTable(area, dest, source);
   const auto picks = MakeGroupPicks<Groups>(table, source.RowBytes);
   const int groups = static_cast<int>(picks.size());
@@ -174,10 +225,10 @@ void PaintByGroups(const BitmapView& source, const Surface& target, const TRect&
 
 // -- The paths: each paints `area` (inside dest, clip and surface) of the whole source stretched
 // into dest. The vector paths exist where their instruction set can be compiled for.
-void PaintPlain(const BitmapView& source, const Surface& target, const TRect& dest, const TRect& area);
-void PaintSsse3(const BitmapView& source, const Surface& target, const TRect& dest, const TRect& area);
-void PaintAvx2(const BitmapView& source, const Surface& target, const TRect& dest, const TRect& area);
-void PaintAvx512Vbmi(const BitmapView& source, const Surface& target, const TRect& dest, const TRect& area);
-void PaintNeon(const BitmapView& source, const Surface& target, const TRect& dest, const TRect& area);
+void PaintPlain(const BitmapView& source, RowTarget& target, const TRect& dest, const TRect& area);
+void PaintSsse3(const BitmapView& source, RowTarget& target, const TRect& dest, const TRect& area);
+void PaintAvx2(const BitmapView& source, RowTarget& target, const TRect& dest, const TRect& area);
+void PaintAvx512Vbmi(const BitmapView& source, RowTarget& target, const TRect& dest, const TRect& area);
+void PaintNeon(const BitmapView& source, RowTarget& target, const TRect& dest, const TRect& area);
 
 }  // namespace ui::platform::stretch

@@ -159,17 +159,17 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void ConvertRunVbmi(const
 
 }  // namespace
 
-void PaintSsse3(const BitmapView& source, const Surface& target, const TRect& dest, const TRect& area) {
+void PaintSsse3(const BitmapView& source, RowTarget& target, const TRect& dest, const TRect& area) {
   if (dest.Width() == source.Width) return PaintOneToOne(source, target, dest, area, ConvertRunSsse3);
   PaintByGroups<Ssse3Groups>(source, target, dest, area);
 }
 
-void PaintAvx2(const BitmapView& source, const Surface& target, const TRect& dest, const TRect& area) {
+void PaintAvx2(const BitmapView& source, RowTarget& target, const TRect& dest, const TRect& area) {
   if (dest.Width() == source.Width) return PaintOneToOne(source, target, dest, area, ConvertRunAvx2);
   PaintByGroups<Avx2Groups>(source, target, dest, area);
 }
 
-void PaintAvx512Vbmi(const BitmapView& source, const Surface& target, const TRect& dest, const TRect& area) {
+void PaintAvx512Vbmi(const BitmapView& source, RowTarget& target, const TRect& dest, const TRect& area) {
   if (dest.Width() == source.Width) return PaintOneToOne(source, target, dest, area, ConvertRunVbmi);
   PaintByGroups<VbmiGroups>(source, target, dest, area);
 }

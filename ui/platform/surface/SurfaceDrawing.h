@@ -1,7 +1,8 @@
 #pragma once
 // The drawing context of the software backends: fills and our own stretch, straight into a
-// 32-bit surface.
+// 32-bit surface, or through a conversion into an image in the window system's pixel format.
 #include "ui/platform/Platform.h"
+#include "ui/platform/surface/ConvertedImage.h"
 #include "ui/platform/surface/Surface.h"
 
 namespace ui::platform {
@@ -10,12 +11,14 @@ class SurfaceDrawing final : public DrawingContext {
  public:
   SurfaceDrawing() = default;
   explicit SurfaceDrawing(const Surface& surface) : surface_(surface) {}
+  explicit SurfaceDrawing(const ConvertedImage& image) : image_(image) {}
 
   void FillRect(const TRect& rect, uint32_t rgb) override;
   void StretchBitmap(const BitmapView& source, const TRect& dest, const TRect& clip) override;
 
  private:
   Surface surface_;
+  ConvertedImage image_;  // drawn into instead of the surface when it has bytes
 };
 
 }  // namespace ui::platform

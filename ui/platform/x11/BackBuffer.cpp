@@ -14,20 +14,6 @@
 
 namespace ui::platform::x11 {
 
-namespace {
-// The most a band of converted rows holds: it stays in the cache between the conversion and the
-// send. A band is smaller still when the server's largest request is.
-constexpr std::size_t kBandBytes = 256 * 1024;
-
-std::size_t LargestImageRequest(Display* display) {
-  long units = XExtendedMaxRequestSize(display);  // 0 without BIG-REQUESTS
-  if (units == 0) units = XMaxRequestSize(display);
-  constexpr long kPutImageHeader = 8;  // 4-byte units, the longer BIG-REQUESTS header included
-  return static_cast<std::size_t>(units - kPutImageHeader) * 4;
-}
-
-}  // namespace
-
 BackBuffer::BackBuffer(Connection& connection, ::Window window)
     : connection_(connection), window_(window), direct_(connection.conversion.IsIdentity()) {
   XGCValues values = {};
@@ -41,12 +27,15 @@ BackBuffer::~BackBuffer() {
   XFreeGC(connection_.display, gc_);
 }
 
-Surface BackBuffer::Lock(int width, int height) {
+SurfaceDrawing BackBuffer::Lock(int width, int height) {
   width = std::clamp(width, 1, kMaxCoordinate);
   height = std::clamp(height, 1, kMaxCoordinate);
   Hold(retention_.ForPaint(width, height, BufferRetention::Clock::now()));
-  if (direct_) return {reinterpret_cast<uint32_t*>(image_->data), width, height, image_->bytes_per_line / 4};
-  return {surface_.data(), width, height, width_};
+  if (direct_) {
+    return SurfaceDrawing(Surface{reinterpret_cast<uint32_t*>(image_->data), width, height, image_->bytes_per_line / 4});
+  }
+  return SurfaceDrawing(ConvertedImage{reinterpret_cast<uint8_t*>(image_->data), width, height, image_->bytes_per_line,
+                                       &connection_.conversion});
 }
 
 std::optional<BufferRetention::Clock::time_point> BackBuffer::TrimDue() const {
@@ -59,15 +48,14 @@ void BackBuffer::Trim(BufferRetention::Clock::time_point now) {
   Hold(retention_.Trim(now));
 }
 
-// The image (and the surface, when it is not the image) of the size given, made anew when the
-// size held changes. Its pixels are then undefined: only what is painted next is put.
+// The image of the size given, made anew when the size held changes. Its pixels are then
+// undefined: only what is painted next is put.
 void BackBuffer::Hold(BufferRetention::Size size) {
   if (size == BufferRetention::Size{width_, height_}) return;
   Release();  // before the new image: never both at once
   width_ = size.Width;
   height_ = size.Height;
   if (!CreateShared(width_, height_)) CreatePlain(width_, height_);
-  if (!direct_) surface_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
 }
 
 void BackBuffer::Put(const TRect& rect) {
@@ -77,43 +65,13 @@ void BackBuffer::Put(const TRect& rect) {
   const auto width = static_cast<unsigned>(area.Width());
   const auto height = static_cast<unsigned>(area.Height());
   if (shared_) {
-    if (!direct_) ConvertInto(image_, area, area.Top);
     // send_event: the ShmCompletion tells when the segment may be written again.
     XShmPutImage(connection_.display, window_, gc_, image_, area.Left, area.Top, area.Left, area.Top, width, height,
                  True);
     putInFlight_ = true;
-  } else if (direct_) {
-    XPutImage(connection_.display, window_, gc_, image_, area.Left, area.Top, area.Left, area.Top, width, height);
   } else {
-    PutInBands(area);
-  }
-}
-
-// The area's rows of the surface, converted into the image from row imageTop on, at the same
-// columns.
-void BackBuffer::ConvertInto(XImage* image, const TRect& area, int imageTop) const {
-  const int bytesPerPixel = connection_.conversion.BytesPerPixel();
-  for (int y = area.Top; y < area.Bottom; ++y) {
-    const uint32_t* source = surface_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-                             area.Left;
-    auto* out = reinterpret_cast<uint8_t*>(image->data) +
-                static_cast<std::ptrdiff_t>(y - area.Top + imageTop) * image->bytes_per_line +
-                static_cast<std::ptrdiff_t>(area.Left) * bytesPerPixel;
-    connection_.conversion.ConvertRow(source, area.Left, y, area.Width(), out);
-  }
-}
-
-// Without shared memory and with a conversion, only a band of the window's width is converted at
-// a time: no second window-sized image, and no request larger than the server takes.
-void BackBuffer::PutInBands(const TRect& area) {
-  const std::size_t rowBytes = static_cast<std::size_t>(band_->bytes_per_line);
-  const std::size_t bandBytes = std::min(kBandBytes, LargestImageRequest(connection_.display));
-  const int rows = std::clamp(static_cast<int>(bandBytes / rowBytes), 1, band_->height);
-  for (int top = area.Top; top < area.Bottom; top += rows) {
-    const TRect band{area.Left, top, area.Right, std::min(top + rows, area.Bottom)};
-    ConvertInto(band_, band, 0);
-    XPutImage(connection_.display, window_, gc_, band_, band.Left, 0, band.Left, band.Top,
-              static_cast<unsigned>(band.Width()), static_cast<unsigned>(band.Height()));
+    // Xlib splits an image larger than the server's largest request into several.
+    XPutImage(connection_.display, window_, gc_, image_, area.Left, area.Top, area.Left, area.Top, width, height);
   }
 }
 
@@ -153,27 +111,20 @@ bool BackBuffer::CreateShared(int width, int height) {
 
 void BackBuffer::CreatePlain(int width, int height) {
   Display* display = connection_.display;
-  // Direct: the whole surface. Converted: one band of rows of the surface's width.
   XImage* image = XCreateImage(display, connection_.visual, static_cast<unsigned>(connection_.depth), ZPixmap, 0,
-                               nullptr, static_cast<unsigned>(width), 1, 32, 0);
+                               nullptr, static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
   if (image == nullptr) throw EPlatformError("cannot create an image of the window's size");
-  const auto rowBytes = static_cast<std::size_t>(image->bytes_per_line);
-  const std::size_t rows = direct_ ? static_cast<std::size_t>(height)
-                                   : std::clamp<std::size_t>(kBandBytes / rowBytes, 1, static_cast<std::size_t>(height));
-  image->height = static_cast<int>(rows);
-  image->data = static_cast<char*>(std::malloc(rowBytes * rows));
+  image->data = static_cast<char*>(
+      std::malloc(static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(height)));
   if (image->data == nullptr) {
     XDestroyImage(image);
     throw std::bad_alloc();
   }
-  (direct_ ? image_ : band_) = image;
+  image_ = image;
   shared_ = false;
 }
 
 void BackBuffer::Release() {
-  surface_ = {};  // its memory too, which clear() would keep
-  if (band_ != nullptr) XDestroyImage(band_);  // frees the pixels too
-  band_ = nullptr;
   if (image_ == nullptr) return;
   if (shared_) {
     // The server handles the detach after every earlier put, so no wait is needed.

@@ -2,19 +2,17 @@
 // The client area's pixels on our side: an XImage in a MIT-SHM segment that the server reads
 // directly, or, where shared memory cannot be had (a remote display, no extension, attaching
 // refused), an ordinary XImage sent over the connection. When the visual is 0x00RRGGBB in 32
-// bits in our byte order, the surface we paint is that image; otherwise the surface is ours and
-// each put converts its rectangle to the visual's format (into the shared image, or band by band
-// into a small image sent with XPutImage).
+// bits in our byte order, the surface we paint is that image; otherwise the paint draws into the
+// image through the visual's conversion, a row at a time as it is drawn, and a put only sends.
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
 
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 #include "ui/classes/Types.h"
 #include "ui/platform/surface/BufferRetention.h"
-#include "ui/platform/surface/Surface.h"
+#include "ui/platform/surface/SurfaceDrawing.h"
 #include "ui/platform/x11/Connection.h"
 
 namespace ui::platform::x11 {
@@ -26,11 +24,11 @@ class BackBuffer {
   BackBuffer(const BackBuffer&) = delete;
   BackBuffer& operator=(const BackBuffer&) = delete;
 
-  // A surface of width x height pixels. The image grows to the largest size painted and gives
+  // The drawing onto width x height pixels. The image grows to the largest size painted and gives
   // the excess back as BufferRetention says. The window paints only when no put is in flight
   // (PutInFlight), so the server never reads an image that is being written.
-  Surface Lock(int width, int height);
-  // Puts a rectangle of the surface on the window, at the same place.
+  SurfaceDrawing Lock(int width, int height);
+  // Puts a rectangle of the image on the window, at the same place.
   void Put(const TRect& rect);
   // The server has read the image of the last shared put.
   void OnPutCompleted() { putInFlight_ = false; }
@@ -46,20 +44,16 @@ class BackBuffer {
   void Hold(BufferRetention::Size size);
   bool CreateShared(int width, int height);
   void CreatePlain(int width, int height);
-  void ConvertInto(XImage* image, const TRect& area, int imageTop) const;
-  void PutInBands(const TRect& area);
   void Release();
 
   Connection& connection_;
   ::Window window_;
   GC gc_;
-  const bool direct_;  // the surface is the image itself: no conversion
+  const bool direct_;  // the image is a 32-bit surface: no conversion
   BufferRetention retention_;
   int width_ = 0;      // the size of the image held
   int height_ = 0;
-  std::vector<uint32_t> surface_;  // when not direct
-  XImage* image_ = nullptr;        // the window-sized image: shared, or plain and direct
-  XImage* band_ = nullptr;         // plain and converted: rows converted and sent one band at a time
+  XImage* image_ = nullptr;  // the window-sized image: shared or plain
   XShmSegmentInfo segment_ = {};
   bool shared_ = false;
   bool putInFlight_ = false;

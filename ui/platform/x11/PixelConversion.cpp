@@ -69,10 +69,10 @@ template <bool Swap>
 [[gnu::always_inline]] inline void Xrgb2101010Row(const uint32_t* __restrict source, int count, uint8_t* __restrict out) {
   for (int i = 0; i < count; ++i) {
     const uint32_t p = source[i];
-    // Each 8-bit channel c becomes c << 2 | c >> 6: its top two bits repeated below it.
+    // Each 8-bit channel c becomes c << 2 | c >> 6: its top two bits repeated below it. Shifted
+    // down by 8, each channel's top two bits land on its field's lowest two.
     const uint32_t high = (p & 0xFF0000) << 6 | (p & 0xFF00) << 4 | (p & 0xFF) << 2;
-    const uint32_t low = (p & 0xC00000) >> 2 | (p & 0xC000) >> 4 | (p & 0xC0) >> 6;
-    uint32_t value = high | low;
+    uint32_t value = high | ((high >> 8) & 0x00300C03);
     if constexpr (Swap) value = Swapped(value);
     std::memcpy(out + 4 * i, &value, 4);
   }
@@ -163,6 +163,7 @@ void PixelConversion::BuildChannelTables(const ChannelMasks& masks) {
 // the levels average to v.
 void PixelConversion::BuildDitherTable(int levels) {
   levels_ = levels;
+  for (std::size_t i = 0; i < pixels_.size() && i < pixelBytes_.size(); ++i) pixelBytes_[i] = static_cast<uint8_t>(pixels_[i]);
   ditherLevels_.resize(64 * 256);
   const uint32_t steps = static_cast<uint32_t>(levels > 1 ? levels - 1 : 0);
   for (int place = 0; place < 64; ++place) {
@@ -184,10 +185,11 @@ void PixelConversion::ConvertRow(const uint32_t* source, int x, int y, int count
 }
 
 // The row loops above are inlined here and vectorised; on an x86 processor with AVX2 a second
-// copy of them, chosen once at load, does twice the pixels per instruction. (g++ only: clang
-// refuses copies of a function declared, and called, without them.)
+// copy of them, chosen once at load, does twice the pixels per instruction, and with AVX-512 a
+// third four times. (g++ only: clang refuses copies of a function declared, and called, without
+// them.)
 #if defined(__x86_64__) && defined(__ELF__) && !defined(__clang__)
-__attribute__((target_clones("default", "avx2")))
+__attribute__((target_clones("default", "avx2", "arch=x86-64-v4")))
 #endif
 void PixelConversion::ConvertTrueColor(const uint32_t* source, int count, uint8_t* out) const {
   const bool swap = layout_.msbFirst != kNativeMsbFirst;
@@ -221,7 +223,22 @@ void PixelConversion::ConvertTrueColor(const uint32_t* source, int count, uint8_
   }
 }
 
+// The vector rows handle a byte a pixel and up to 256 entries: every 8-bit indexed visual.
+bool PixelConversion::UsesVectorIndexedRows() const {
+  return indexedRows_ != IndexedRowPath::Table && layout_.bitsPerPixel == 8 && levels_ >= 1 && levels_ <= 256 &&
+         pixels_.size() <= 256;
+}
+
 void PixelConversion::ConvertIndexed(const uint32_t* source, int x, int y, int count, uint8_t* out) const {
+  if (UsesVectorIndexedRows()) {
+    IndexedRowFormat format{pixels_.data(), pixelBytes_.data(), static_cast<uint32_t>(levels_), kind_ == Kind::Cube, {}};
+    for (int k = 0; k < 8; ++k) format.offsets[k] = (2u * kBayer[(y & 7) * 8 + ((x + k) & 7)] + 1) * 255 / 128;
+    // The whole row, or a multiple of 8 pixels: the table's loop below then starts on the same
+    // place of the matrix.
+    const int done = indexedRows_ == IndexedRowPath::Vbmi ? IndexedRowVbmi(format, source, count, out)
+                                                          : IndexedRowAvx2(format, source, count, out);
+    source += done, out += done, x += done, count -= done;
+  }
   const uint8_t* matrixRow = ditherLevels_.data() + static_cast<std::size_t>((y & 7) * 8) * 256;
   const auto levels = static_cast<uint32_t>(levels_);
   const bool cube = kind_ == Kind::Cube;

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "ui/platform/surface/ConvertedImage.h"
+#include "ui/platform/x11/IndexedRow.h"
+
 namespace ui::platform::x11 {
 
 // How an image stores its pixels: what the server's pixmap format and the visual say.
@@ -32,7 +35,7 @@ uint32_t TrueColorPixel(uint32_t rgb, const ChannelMasks& masks);
 // other one goes through per-channel tables.
 enum class TrueColorPath { Xrgb8888, Rgb565, Rgb555, Xrgb2101010, Masks };
 
-class PixelConversion {
+class PixelConversion final : public RowConversion {
  public:
   static PixelConversion ForTrueColor(const ChannelMasks& masks, PixelLayout layout);
   // The same format always through the per-channel tables, to check the named loops against.
@@ -46,12 +49,18 @@ class PixelConversion {
   // The surface's own format in our byte order: the surface can be the image itself.
   bool IsIdentity() const;
   TrueColorPath Path() const { return path_; }
-  int BytesPerPixel() const { return layout_.bitsPerPixel / 8; }
+  int BytesPerPixel() const override { return layout_.bitsPerPixel / 8; }
+  // Dithering depends on the pixel's place; TrueColor does not.
+  bool DependsOnPlace() const override { return kind_ != Kind::RgbMasks; }
+
+  // An 8-bit indexed visual's rows on the path given (one of IndexedRowPathsOfThisCpu) rather
+  // than the fastest, which every conversion takes otherwise.
+  void UseIndexedRows(IndexedRowPath path) { indexedRows_ = path; }
 
   // Writes `count` surface pixels, which lie at (x, y) of the window, to `out`, the place of
   // pixel x in the image row. Dithering depends on (x, y) only, so a repainted part matches
   // its surroundings.
-  void ConvertRow(const uint32_t* source, int x, int y, int count, uint8_t* out) const;
+  void ConvertRow(const uint32_t* source, int x, int y, int count, uint8_t* out) const override;
 
  private:
   enum class Kind { RgbMasks, Cube, Grey };
@@ -61,6 +70,7 @@ class PixelConversion {
   void ConvertTrueColor(const uint32_t* source, int count, uint8_t* out) const;
   void ConvertIndexed(const uint32_t* source, int x, int y, int count, uint8_t* out) const;
   void Store(uint32_t pixel, uint8_t* out) const;
+  bool UsesVectorIndexedRows() const;
 
   Kind kind_;
   PixelLayout layout_;
@@ -71,6 +81,8 @@ class PixelConversion {
   // dithers to there.
   std::vector<uint8_t> ditherLevels_;
   std::vector<uint32_t> pixels_;  // the indexed visual's pixel for each cube or ramp entry
+  std::array<uint8_t, 256> pixelBytes_{};  // the same in a byte each, for up to 256 entries
+  IndexedRowPath indexedRows_ = FastestIndexedRowPath();
 };
 
 }  // namespace ui::platform::x11

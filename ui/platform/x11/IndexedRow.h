@@ -1,0 +1,38 @@
+#pragma once
+// The dithered row of an 8-bit indexed visual on x86 processors with vector instructions: the
+// level of each channel worked out with integer arithmetic instead of the table (it gives the
+// table's levels exactly), and the pixel fetched from the colormap's table: with one gather for
+// eight pixels (AVX2), or with byte permutes over the whole table for 64 (AVX-512 VBMI).
+#include <cstdint>
+#include <vector>
+
+namespace ui::platform::x11 {
+
+// The instructions an 8-bit indexed row may use. Every path writes the same pixels.
+enum class IndexedRowPath {
+  Table,  // the dither table, a pixel at a time, on any processor
+  Avx2,   // eight pixels at a time, a gather for their pixels
+  Vbmi,   // 64 pixels at a time, permutes over the table; the row's last ones too
+};
+
+// The paths this processor can run, Table first and the fastest last.
+std::vector<IndexedRowPath> IndexedRowPathsOfThisCpu();
+IndexedRowPath FastestIndexedRowPath();
+
+struct IndexedRowFormat {
+  const uint32_t* pixels;  // the visual's pixel of each cube or ramp entry
+  const uint8_t* bytes;    // the same as 256 bytes, zero past the last entry
+  uint32_t levels;         // of each channel (cube) or of grey (ramp), at most 256
+  bool cube;               // a colour cube; a grey ramp otherwise
+  // For each of the eight columns from the row's first on: (2 * threshold + 1) * 255 / 128,
+  // rounded down, of that column's place in the dither matrix.
+  uint32_t offsets[8];
+};
+
+// Converts the leading multiple of eight of `count` pixels into one byte each, and returns how
+// many it converted; the caller converts the rest.
+int IndexedRowAvx2(const IndexedRowFormat& format, const uint32_t* source, int count, uint8_t* out);
+// The same for all `count` pixels.
+int IndexedRowVbmi(const IndexedRowFormat& format, const uint32_t* source, int count, uint8_t* out);
+
+}  // namespace ui::platform::x11
