@@ -26,10 +26,11 @@ class BackBuffer {
   BackBuffer(const BackBuffer&) = delete;
   BackBuffer& operator=(const BackBuffer&) = delete;
 
-  // A surface of width x height pixels. The image grows to the largest size painted and gives
-  // the excess back as BufferRetention says. The window paints only when no put is in flight
-  // (PutInFlight), so the server never reads an image that is being written.
-  Surface Lock(int width, int height);
+  // A surface of width x height pixels, of which `painted` is about to be written. The image grows
+  // to the largest size painted and gives the excess back as BufferRetention says. The window
+  // paints only when no put is in flight (PutInFlight), so the server never reads an image that is
+  // being written.
+  Surface Lock(int width, int height, const TRect& painted = {0, 0, kMaxCoordinate, kMaxCoordinate});
   // Puts a rectangle of the surface on the window, at the same place.
   void Put(const TRect& rect);
   // The server has read the image of the last shared put.
@@ -44,6 +45,7 @@ class BackBuffer {
 
  private:
   void Hold(BufferRetention::Size size);
+  void PopulateRows(int bottom);
   bool CreateShared(int width, int height);
   void CreatePlain(int width, int height);
   void ConvertInto(XImage* image, const TRect& area, int imageTop) const;
@@ -62,6 +64,7 @@ class BackBuffer {
   XImage* band_ = nullptr;         // plain and converted: rows converted and sent one band at a time
   XShmSegmentInfo segment_ = {};
   bool shared_ = false;
+  int populatedRows_ = 0;  // of the shared image, from the top: its pages are taken
   bool putInFlight_ = false;
 };
 
