@@ -7,6 +7,7 @@
 
 #include "ui/classes/Exception.h"
 #include "ui/platform/core/ModalInput.h"
+#include "ui/platform/surface/PaintBand.h"
 #include "ui/platform/x11/Input.h"
 #include "ui/platform/x11/Monitors.h"
 #include "ui/platform/x11/Properties.h"
@@ -180,9 +181,13 @@ void X11Window::Show(ShowCommand command) {
 void X11Window::Invalidate(const TRect& clientRect) { damage_.Add(clientRect.Intersect(ClientRect())); }
 
 DrawingContext& X11Window::BeginPaint(TRect& updateRect) {
-  updateRect = damage_.Take(ClientRect());
+  // A large update in bands, the rest left damaged for the loop's next turns: a wheel step that
+  // arrives meanwhile is answered after one band, not after the whole window.
+  const PaintBands bands = SplitIntoBands(damage_.Take(ClientRect()));
+  damage_.Add(bands.Rest);
+  updateRect = bands.First;
   painting_ = updateRect;
-  drawing_ = SurfaceDrawing(buffer_.Lock(width_, height_));
+  drawing_ = SurfaceDrawing(buffer_.Lock(width_, height_, updateRect));
   return drawing_;
 }
 
