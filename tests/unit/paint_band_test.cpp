@@ -24,9 +24,9 @@ TEST(PaintBand, TheTopRowsThatFitAndTheRest) {
       {"one row too many: 9 rows of 100", {0, 0, 100, 10}, 999, {0, 0, 100, 9}, {0, 9, 100, 10}},
       {"away from the corner: 10 rows of 100", {10, 20, 110, 70}, 1000, {10, 20, 110, 30}, {10, 30, 110, 70}},
       {"a row wider than a band is one band", {0, 0, 2000, 5}, 1000, {0, 0, 2000, 1}, {0, 1, 2000, 5}},
-      {"the opening window: 948 x 587 = 556 476 pixels", {0, 0, 948, 587}, kBandPixels, {0, 0, 948, 587}, {}},
-      {"4800 wide: 655 360 / 4800 = 136 rows", {0, 0, 4800, 3000}, kBandPixels, {0, 0, 4800, 136},
-       {0, 136, 4800, 3000}},
+      {"948 wide: 524 288 / 948 = 553 rows", {0, 0, 948, 587}, kBandPixels, {0, 0, 948, 553}, {0, 553, 948, 587}},
+      {"4800 wide: 524 288 / 4800 = 109 rows", {0, 0, 4800, 3000}, kBandPixels, {0, 0, 4800, 109},
+       {0, 109, 4800, 3000}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -37,7 +37,7 @@ TEST(PaintBand, TheTopRowsThatFitAndTheRest) {
 }
 
 TEST(PaintBand, BandAfterBandCoversTheUpdateOnce) {
-  // 3000 rows in bands of 136: 22 full bands (2992 rows) and one of the last 8.
+  // 3000 rows in bands of 109: 27 full bands (2943 rows) and one of the last 57.
   TRect left{0, 0, 4800, 3000};
   int bands = 0;
   int32_t nextTop = 0;
@@ -51,8 +51,8 @@ TEST(PaintBand, BandAfterBandCoversTheUpdateOnce) {
     ++bands;
     ASSERT_LE(bands, 100);
   }
-  EXPECT_EQ(bands, 23);
-  EXPECT_EQ(last, (TRect{0, 2992, 4800, 3000}));
+  EXPECT_EQ(bands, 28);
+  EXPECT_EQ(last, (TRect{0, 2943, 4800, 3000}));
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 // A large paint split into bands of rows, one band per turn of the event loop, so that the input
 // that arrives meanwhile (a wheel step) is handled between two bands rather than after the whole
 // window. A band in a new image costs mostly the first touch of its pages, by the program and then
-// by the server reading it (some 20 µs a page on a virtual machine with shadow page tables), so a
-// band holds at most kBandPixels (2.5 MiB of 32-bit pixels), and always at least one row. The
-// opening window (948 × 587) is one band.
+// by the server reading it (some 20 µs a page on a virtual machine with shadow page tables: about
+// 10 ms for a band of 2 MiB), so a band holds at most kBandPixels (2 MiB of 32-bit pixels), and
+// always at least one row.
 #include <algorithm>
 #include <cstdint>
 
@@ -12,7 +12,7 @@
 
 namespace ui::platform {
 
-inline constexpr int64_t kBandPixels = 640 * 1024;
+inline constexpr int64_t kBandPixels = 512 * 1024;
 
 struct PaintBands {
   TRect First;  // painted now: the top rows of the update
