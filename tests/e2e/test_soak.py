@@ -4,8 +4,8 @@ iconify / restore cycles, interleaved, after a visit to a 4800 x 3000 window and
 is the last direction after every step, no error box opens, the memory the visit took comes back
 (within 2 MiB of what the window held before it) with no paint after the restore's, peak memory
 after the warm-up grows by at most
-1 MiB, and afterwards the program is idle again (no processor time). It prints the memory curve
-and the wheel-to-title latency.
+1 MiB, and afterwards the program is idle again (no processor time). It prints the memory curve,
+the wheel-to-title latency and a table of its slowest steps.
 
 WHEELVIEW_SOAK_SCALE scales the counts (10 000 steps, 500 resizes, 20 DPI changes, 200 cycles);
 the test suite runs a tenth of them, ./scripts/soak.sh all of them."""
