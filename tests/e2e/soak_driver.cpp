@@ -1,6 +1,6 @@
 // Drives the running program through real X input for the soak and the fault tests.
 //
-//   soak_driver soak <window> <pid> <wheel-steps> <resizes> <dpi-changes> <iconify-cycles>
+//   soak_driver soak <window> <pid> <server-pid> <wheel-steps> <resizes> <dpi-changes> <iconify-cycles>
 //     Wheel steps alternating up and down (XTest buttons 4 and 5 over the window), resizes between
 //     1 x 1 and 3840 x 2400, live DPI changes (the root's RESOURCE_MANAGER, as xrdb -merge writes
 //     it) and iconify / restore cycles (under a window manager), all interleaved. After every
@@ -16,12 +16,12 @@
 //       rss <wheel steps done> <VmRSS kB> <VmHWM kB>   at the start, after the warm-up, every
 //                                                      tenth of the steps and at the end
 //       latency-us <p50> <p99> <max>   from sending the button to the title's PropertyNotify
-//       slowest <us> <step> <clock> <program queued us> <driver queued us> <what came before>
+//       slowest <us> <step> <clock> <queued us: program> <server> <driver> <what came before>
 //                                    the slowest steps, slowest first: the wall-clock time of the
-//                                    click (as strace -tt prints it), how long the program and
-//                                    the driver waited for a processor meanwhile (ready to run,
-//                                    as /proc/PID/schedstat counts it: contention, not work) and
-//                                    the operations since the step before (or "wheel")
+//                                    click (as strace -tt prints it), how long the program, the X
+//                                    server and the driver each waited for a processor meanwhile
+//                                    (ready to run, as /proc/PID/schedstat counts it: contention,
+//                                    not work) and the operations since the step before (or "wheel")
 //       done <wheel steps> <resizes> <dpi changes> <iconify cycles>
 //     and "FAIL <why>" with exit code 1 at the first fault.
 //   soak_driver resize-storm <window>
@@ -132,7 +132,8 @@ bool SharedImageWritten(int pid, long kib) {
 
 class Driver {
  public:
-  Driver(Display* display, Window window, int pid) : display_(display), window_(window), pid_(pid) {
+  Driver(Display* display, Window window, int pid, int serverPid)
+      : display_(display), window_(window), pid_(pid), serverPid_(serverPid) {
     root_ = DefaultRootWindow(display_);
     netWmName_ = XInternAtom(display_, "_NET_WM_NAME", False);
     utf8_ = XInternAtom(display_, "UTF8_STRING", False);
@@ -145,14 +146,13 @@ class Driver {
 
   void Wheel() {
     const bool up = wheelSteps_ % 2 == 0;
-    const long long programQueued = QueuedNs(pid_), driverQueued = QueuedNs(getpid());
+    const Queued queued = QueuedNow();
     const auto sent = ClickOverWindow(up ? 4 : 5);
     if (!WaitFor(PropertyNotify, [this](const XEvent& e) { return e.xproperty.atom == netWmName_; }))
       Fail("no title change after wheel step " + std::to_string(wheelSteps_ + 1) + " (after " + lastOperation_ +
            "): " + Where());
     steps_.push_back({std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - sent).count(),
-                      wheelSteps_ + 1, clickClock_, (QueuedNs(pid_) - programQueued) / 1000,
-                      (QueuedNs(getpid()) - driverQueued) / 1000, since_.empty() ? "wheel" : since_});
+                      wheelSteps_ + 1, clickClock_, QueuedNow() - queued, since_.empty() ? "wheel" : since_});
     since_.clear();
     title_ = up ? kUp : kDown;
     ++wheelSteps_;
@@ -267,8 +267,8 @@ class Driver {
     if (!sorted.empty()) std::printf("latency-us %.0f %.0f %.0f\n", at(0.5), at(0.99), sorted.back().us);
     for (std::size_t i = 0; i < std::min<std::size_t>(kSlowestShown, sorted.size()); ++i) {
       const Step& step = sorted[sorted.size() - 1 - i];
-      std::printf("slowest %.0f %d %s %lld %lld %s\n", step.us, step.number, step.clock.c_str(), step.programQueuedUs,
-                  step.driverQueuedUs, step.after.c_str());
+      std::printf("slowest %.0f %d %s %lld %lld %lld %s\n", step.us, step.number, step.clock.c_str(),
+                  step.queued.program / 1000, step.queued.server / 1000, step.queued.driver / 1000, step.after.c_str());
     }
     std::printf("done %d %d %d %d\n", wheelSteps_, resizes_, dpiChanges_, iconifyCycles_);
   }
@@ -337,6 +337,13 @@ class Driver {
     XQueryPointer(display_, root_, &rootReturn, &child, &rootX, &rootY, &x, &y, &mask);
     return child;
   }
+
+  // The time waited for a processor so far by the program, the server and the driver, in ns.
+  struct Queued {
+    long long program, server, driver;
+    Queued operator-(const Queued& o) const { return {program - o.program, server - o.server, driver - o.driver}; }
+  };
+  Queued QueuedNow() const { return {QueuedNs(pid_), QueuedNs(serverPid_), QueuedNs(getpid())}; }
 
   void Note(const std::string& operation) { since_ += (since_.empty() ? "" : ", ") + operation; }
 
@@ -427,16 +434,17 @@ class Driver {
   Window window_;
   Window root_;
   int pid_;
+  int serverPid_;
   Atom netWmName_, utf8_, clientList_, activeWindow_;
   std::string title_;
   std::string lastOperation_ = "the start";
-  // A wheel step's latency, its number, when it was clicked and what came between it and the last.
+  // A wheel step: its latency, its number, when it was clicked, what each process waited for a
+  // processor meanwhile and what came between it and the step before.
   struct Step {
     double us;
     int number;
     std::string clock;
-    long long programQueuedUs;
-    long long driverQueuedUs;
+    Queued queued;
     std::string after;
   };
   std::vector<Step> steps_;
@@ -446,8 +454,9 @@ class Driver {
   int wheelSteps_ = 0, resizes_ = 0, dpiChanges_ = 0, iconifyCycles_ = 0;
 };
 
-int Soak(Display* display, Window window, int pid, int wheelSteps, int resizes, int dpiChanges, int cycles) {
-  Driver driver(display, window, pid);
+int Soak(Display* display, Window window, int pid, int serverPid, int wheelSteps, int resizes, int dpiChanges,
+         int cycles) {
+  Driver driver(display, window, pid, serverPid);
   Random random;
   driver.PrintRss();
   driver.Visit();
@@ -529,11 +538,12 @@ int ResizeStorm(Display* display, Window window) {
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
-  const bool soak = mode == "soak" && argc == 8;
+  const bool soak = mode == "soak" && argc == 9;
   const bool storm = mode == "resize-storm" && argc == 3;
   if (!soak && !storm) {
     std::fprintf(stderr,
-                 "usage: soak_driver soak <window> <pid> <wheel-steps> <resizes> <dpi-changes> <iconify-cycles>\n"
+                 "usage: soak_driver soak <window> <pid> <server-pid> <wheel-steps> <resizes> <dpi-changes> "
+                 "<iconify-cycles>\n"
                  "       soak_driver resize-storm <window>\n");
     return 2;
   }
@@ -543,5 +553,5 @@ int main(int argc, char** argv) {
   const Window window = std::strtoul(argv[2], nullptr, 0);
   if (storm) return ResizeStorm(display, window);
   return Soak(display, window, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]),
-              std::atoi(argv[7]));
+              std::atoi(argv[7]), std::atoi(argv[8]));
 }
