@@ -38,8 +38,8 @@ class Soak(unittest.TestCase):
             window = program.window()
             program.wait_viewable()
             started = time.monotonic()
-            driver = session.spawn([xh.helper_path("soak_driver"), "soak", str(window), str(program.pid), str(session.xvfb.pid),
-                                    *map(str, wanted.values())],
+            driver = session.spawn([xh.helper_path("soak_driver"), "soak", str(window), str(program.pid),
+                                    str(session.xvfb.pid), *map(str, wanted.values())],
                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE)
             out, err = driver.communicate(timeout=3600)
             seconds = time.monotonic() - started
