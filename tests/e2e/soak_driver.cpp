@@ -1,14 +1,14 @@
 // Drives the running program through real X input for the soak and the fault tests.
 //
-//   soak_driver soak <window> <pid> <wheel-steps> <resizes> <dpi-changes> <iconify-cycles>
+//   soak_driver soak <window> <pid> <server-pid> <wheel-steps> <resizes> <dpi-changes> <iconify-cycles>
 //     Wheel steps alternating up and down (XTest buttons 4 and 5 over the window), resizes between
 //     1 x 1 and 3840 x 2400, live DPI changes (the root's RESOURCE_MANAGER, as xrdb -merge writes
 //     it) and iconify / restore cycles (under a window manager), all interleaved. After every
 //     step the title must be the last direction; the window manager must list one window (no
 //     error box). It starts with a visit to a window larger than the soak's largest, as a user
-//     maximised on a large monitor would, and back, and waits (up to 15 s) for the memory the
-//     visit took to come back without another paint. It prints the program's
-//     memory along the way and the wheel-to-title latency:
+//     maximised on a large monitor would, and back: it waits (up to 15 s each) until the large
+//     image is all painted, and for the memory the visit took to come back without another
+//     paint. It prints the program's memory along the way and the wheel-to-title latency:
 //       visit <VmRSS kB> x3          at the start (the opening size), during the visit to
 //                                    4800 x 3000 and after it (the opening size again, once
 //                                    back within 2 MiB of the start, or at the wait's end)
@@ -16,6 +16,12 @@
 //       rss <wheel steps done> <VmRSS kB> <VmHWM kB>   at the start, after the warm-up, every
 //                                                      tenth of the steps and at the end
 //       latency-us <p50> <p99> <max>   from sending the button to the title's PropertyNotify
+//       slowest <us> <step> <clock> <queued us: program> <server> <driver> <what came before>
+//                                    the slowest steps, slowest first: the wall-clock time of the
+//                                    click (as strace -tt prints it), how long the program, the X
+//                                    server and the driver each waited for a processor meanwhile
+//                                    (ready to run, as /proc/PID/schedstat counts it: contention,
+//                                    not work) and the operations since the step before (or "wheel")
 //       done <wheel steps> <resizes> <dpi changes> <iconify cycles>
 //     and "FAIL <why>" with exit code 1 at the first fault.
 //   soak_driver resize-storm <window>
@@ -26,6 +32,7 @@
 #include <X11/extensions/XTest.h>
 #include <signal.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -48,10 +55,13 @@ constexpr int kVisitHeight = 3000;
 // program keeps a large buffer for 5 s after the last paint that needed it.
 constexpr long kVisitKeptKib = 2048;
 constexpr std::chrono::seconds kVisitReturnWait{15};
-// The large window's buffer (4800 x 3000 x 4 bytes is 56,250 KiB) is made at the paint that
-// follows the resize, which nothing announces: the driver waits, as long at the most, until VmRSS
-// shows at least this much more than before (test_soak's bound).
-constexpr long kVisitTakenKib = 40 * 1024;
+// The large window's image (4800 x 3000 x 4 bytes) is written band by band after the resize, and
+// nothing announces the last band: the driver waits, as long at the most, until the program maps a
+// shared segment that large with every page of it resident, so that its peak memory is reached
+// before the warm-up ends.
+constexpr long kVisitImageKib = long{kVisitWidth} * kVisitHeight * 4 / 1024;
+// How many of the slowest wheel steps the summary shows, with what came before each.
+constexpr std::size_t kSlowestShown = 8;
 const std::string kUp = "上滚轮";
 const std::string kDown = "下滚轮";
 
@@ -91,9 +101,39 @@ long StatusKb(int pid, const char* field) {
   Fail(std::string("the program has no ") + field + " (gone?)");
 }
 
+// How long a process has waited, ready to run, for a processor so far: the second figure of
+// /proc/PID/schedstat, in nanoseconds.
+long long QueuedNs(int pid) {
+  std::ifstream schedstat("/proc/" + std::to_string(pid) + "/schedstat");
+  long long running = 0, waiting = 0;
+  schedstat >> running >> waiting;
+  return waiting;
+}
+
+// Whether the program maps a shared-memory segment of at least `kib` KiB with every page of it
+// resident: a window's image that a paint has written all of.
+bool SharedImageWritten(int pid, long kib) {
+  std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
+  bool segment = false;
+  long size = 0;
+  for (std::string line; std::getline(smaps, line);) {
+    const std::string first = line.substr(0, line.find(' '));
+    if (first.find('-') != std::string::npos && first.find(':') == std::string::npos) {  // a mapping begins
+      segment = line.find("/SYSV") != std::string::npos;
+      size = 0;
+    } else if (segment && first == "Size:") {
+      size = std::stol(line.substr(first.size()));
+    } else if (segment && first == "Rss:" && size >= kib && std::stol(line.substr(first.size())) >= size) {
+      return true;
+    }
+  }
+  return false;
+}
+
 class Driver {
  public:
-  Driver(Display* display, Window window, int pid) : display_(display), window_(window), pid_(pid) {
+  Driver(Display* display, Window window, int pid, int serverPid)
+      : display_(display), window_(window), pid_(pid), serverPid_(serverPid) {
     root_ = DefaultRootWindow(display_);
     netWmName_ = XInternAtom(display_, "_NET_WM_NAME", False);
     utf8_ = XInternAtom(display_, "UTF8_STRING", False);
@@ -106,11 +146,14 @@ class Driver {
 
   void Wheel() {
     const bool up = wheelSteps_ % 2 == 0;
+    const Queued queued = QueuedNow();
     const auto sent = ClickOverWindow(up ? 4 : 5);
     if (!WaitFor(PropertyNotify, [this](const XEvent& e) { return e.xproperty.atom == netWmName_; }))
       Fail("no title change after wheel step " + std::to_string(wheelSteps_ + 1) + " (after " + lastOperation_ +
            "): " + Where());
-    latenciesUs_.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - sent).count());
+    steps_.push_back({std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - sent).count(),
+                      wheelSteps_ + 1, clickClock_, QueuedNow() - queued, since_.empty() ? "wheel" : since_});
+    since_.clear();
     title_ = up ? kUp : kDown;
     ++wheelSteps_;
     CheckTitle("wheel step " + std::to_string(wheelSteps_));
@@ -125,6 +168,7 @@ class Driver {
     if (changes && !WaitFor(ConfigureNotify, [](const XEvent&) { return true; }))
       Fail("no new size after asking for " + std::to_string(width) + "x" + std::to_string(height));
     ++resizes_;
+    Note("resize " + Size(before) + "->" + Size(Attributes()));
     CheckTitle("resize to " + std::to_string(width) + "x" + std::to_string(height));
   }
 
@@ -140,6 +184,7 @@ class Driver {
     if (rescales && !WaitFor(ConfigureNotify, [](const XEvent&) { return true; }))
       Fail("no rescale after the DPI became " + std::to_string(dpi));
     ++dpiChanges_;
+    Note("DPI " + std::to_string(dpi) + (rescales ? " " + Size(before) + "->" + Size(Attributes()) : ""));
     CheckTitle("DPI " + std::to_string(dpi));
   }
 
@@ -159,6 +204,7 @@ class Driver {
     XFlush(display_);
     if (!WaitForMapState(IsViewable)) Fail("the window was not restored");
     ++iconifyCycles_;
+    Note("iconify/restore");
     CheckTitle("iconify / restore " + std::to_string(iconifyCycles_));
   }
 
@@ -176,23 +222,21 @@ class Driver {
 
   void PrintRss() { std::printf("rss %d %ld %ld\n", wheelSteps_, StatusKb(pid_, "VmRSS:"), StatusKb(pid_, "VmHWM:")); }
 
-  // A wheel step after a resize: once its title change arrives, the program has handled
-  // everything before it, the paint at the new size included.
-  long RssOnceHandled() {
-    Wheel();
-    return StatusKb(pid_, "VmRSS:");
-  }
-
-  // VmRSS, read again until `reached` holds for it or kVisitReturnWait has passed since the first
-  // reading (`rss`); the last reading either way, for the test to judge.
+  // Asks `reached` again until it holds or kVisitReturnWait has passed.
   template <typename Reached>
-  long RssWhen(long rss, Reached reached) {
+  void Until(Reached reached) {
     const auto deadline = std::chrono::steady_clock::now() + kVisitReturnWait;
-    while (!reached(rss) && std::chrono::steady_clock::now() < deadline) {
+    while (!reached() && std::chrono::steady_clock::now() < deadline) {
       const timespec pause{0, 50'000'000};
       nanosleep(&pause, nullptr);
-      rss = StatusKb(pid_, "VmRSS:");
     }
+  }
+
+  // VmRSS once `reached` holds for it, or the last reading at the wait's end, for the test to judge.
+  template <typename Reached>
+  long RssWhen(Reached reached) {
+    long rss = 0;
+    Until([&] { return reached(rss = StatusKb(pid_, "VmRSS:")); });
     return rss;
   }
 
@@ -200,20 +244,32 @@ class Driver {
   // the large window given back, as the program's VmRSS shows it.
   void Visit() {
     const XWindowAttributes opening = Attributes();
-    const long before = RssOnceHandled();
+    // After a wheel step the program has handled every event before it (its paint may go on).
+    Wheel();
+    const long before = StatusKb(pid_, "VmRSS:");
     Resize(kVisitWidth, kVisitHeight);
-    const long during = RssWhen(RssOnceHandled(), [before](long rss) { return rss - before >= kVisitTakenKib; });
+    Wheel();
+    Until([this] { return SharedImageWritten(pid_, kVisitImageKib); });
+    const long during = StatusKb(pid_, "VmRSS:");
     Resize(opening.width, opening.height);
+    Wheel();
     // Nothing paints the restored window again: the memory comes back on the program's own.
-    const long after = RssWhen(RssOnceHandled(), [before](long rss) { return rss - before <= kVisitKeptKib; });
+    const long after = RssWhen([before](long rss) { return rss - before <= kVisitKeptKib; });
     std::printf("visit %ld %ld %ld\n", before, during, after);
   }
 
   void PrintSummary() {
-    std::vector<double> sorted = latenciesUs_;
-    std::sort(sorted.begin(), sorted.end());
-    const auto at = [&](double q) { return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(q * static_cast<double>(sorted.size())))]; };
-    if (!sorted.empty()) std::printf("latency-us %.0f %.0f %.0f\n", at(0.5), at(0.99), sorted.back());
+    std::vector<Step> sorted = steps_;
+    std::sort(sorted.begin(), sorted.end(), [](const Step& a, const Step& b) { return a.us < b.us; });
+    const auto at = [&](double q) {
+      return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(q * static_cast<double>(sorted.size())))].us;
+    };
+    if (!sorted.empty()) std::printf("latency-us %.0f %.0f %.0f\n", at(0.5), at(0.99), sorted.back().us);
+    for (std::size_t i = 0; i < std::min<std::size_t>(kSlowestShown, sorted.size()); ++i) {
+      const Step& step = sorted[sorted.size() - 1 - i];
+      std::printf("slowest %.0f %d %s %lld %lld %lld %s\n", step.us, step.number, step.clock.c_str(),
+                  step.queued.program / 1000, step.queued.server / 1000, step.queued.driver / 1000, step.after.c_str());
+    }
     std::printf("done %d %d %d %d\n", wheelSteps_, resizes_, dpiChanges_, iconifyCycles_);
   }
 
@@ -233,6 +289,7 @@ class Driver {
         XTestFakeMotionEvent(display_, DefaultScreen(display_), at->first, at->second, CurrentTime);
         if (PointerTopLevel() == topLevel) {
           const auto sent = std::chrono::steady_clock::now();
+          clickClock_ = ClockNow();
           XTestFakeButtonEvent(display_, button, True, CurrentTime);
           XTestFakeButtonEvent(display_, button, False, CurrentTime);
           XUngrabServer(display_);
@@ -279,6 +336,31 @@ class Driver {
     unsigned mask;
     XQueryPointer(display_, root_, &rootReturn, &child, &rootX, &rootY, &x, &y, &mask);
     return child;
+  }
+
+  // The time waited for a processor so far by the program, the server and the driver, in ns.
+  struct Queued {
+    long long program, server, driver;
+    Queued operator-(const Queued& o) const { return {program - o.program, server - o.server, driver - o.driver}; }
+  };
+  Queued QueuedNow() const { return {QueuedNs(pid_), QueuedNs(serverPid_), QueuedNs(getpid())}; }
+
+  void Note(const std::string& operation) { since_ += (since_.empty() ? "" : ", ") + operation; }
+
+  static std::string Size(const XWindowAttributes& attributes) {
+    return std::to_string(attributes.width) + "x" + std::to_string(attributes.height);
+  }
+
+  // The time of day to the microsecond, as strace -tt prints it, to find a step in its trace.
+  static std::string ClockNow() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    tm local{};
+    localtime_r(&now.tv_sec, &local);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%06ld", local.tm_hour, local.tm_min, local.tm_sec,
+                  now.tv_nsec / 1000);
+    return text;
   }
 
   XWindowAttributes Attributes() {
@@ -352,16 +434,29 @@ class Driver {
   Window window_;
   Window root_;
   int pid_;
+  int serverPid_;
   Atom netWmName_, utf8_, clientList_, activeWindow_;
   std::string title_;
   std::string lastOperation_ = "the start";
-  std::vector<double> latenciesUs_;
+  // A wheel step: its latency, its number, when it was clicked, what each process waited for a
+  // processor meanwhile and what came between it and the step before.
+  struct Step {
+    double us;
+    int number;
+    std::string clock;
+    Queued queued;
+    std::string after;
+  };
+  std::vector<Step> steps_;
+  std::string clickClock_;
+  std::string since_;  // the operations since the last wheel step
   int dpi_ = 96;
   int wheelSteps_ = 0, resizes_ = 0, dpiChanges_ = 0, iconifyCycles_ = 0;
 };
 
-int Soak(Display* display, Window window, int pid, int wheelSteps, int resizes, int dpiChanges, int cycles) {
-  Driver driver(display, window, pid);
+int Soak(Display* display, Window window, int pid, int serverPid, int wheelSteps, int resizes, int dpiChanges,
+         int cycles) {
+  Driver driver(display, window, pid, serverPid);
   Random random;
   driver.PrintRss();
   driver.Visit();
@@ -443,11 +538,12 @@ int ResizeStorm(Display* display, Window window) {
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
-  const bool soak = mode == "soak" && argc == 8;
+  const bool soak = mode == "soak" && argc == 9;
   const bool storm = mode == "resize-storm" && argc == 3;
   if (!soak && !storm) {
     std::fprintf(stderr,
-                 "usage: soak_driver soak <window> <pid> <wheel-steps> <resizes> <dpi-changes> <iconify-cycles>\n"
+                 "usage: soak_driver soak <window> <pid> <server-pid> <wheel-steps> <resizes> <dpi-changes> "
+                 "<iconify-cycles>\n"
                  "       soak_driver resize-storm <window>\n");
     return 2;
   }
@@ -457,5 +553,5 @@ int main(int argc, char** argv) {
   const Window window = std::strtoul(argv[2], nullptr, 0);
   if (storm) return ResizeStorm(display, window);
   return Soak(display, window, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]),
-              std::atoi(argv[7]));
+              std::atoi(argv[7]), std::atoi(argv[8]));
 }

@@ -4,8 +4,8 @@ iconify / restore cycles, interleaved, after a visit to a 4800 x 3000 window and
 is the last direction after every step, no error box opens, the memory the visit took comes back
 (within 2 MiB of what the window held before it) with no paint after the restore's, peak memory
 after the warm-up grows by at most
-1 MiB, and afterwards the program is idle again (no processor time). It prints the memory curve
-and the wheel-to-title latency.
+1 MiB, and afterwards the program is idle again (no processor time). It prints the memory curve,
+the wheel-to-title latency and a table of its slowest steps.
 
 WHEELVIEW_SOAK_SCALE scales the counts (10 000 steps, 500 resizes, 20 DPI changes, 200 cycles);
 the test suite runs a tenth of them, ./scripts/soak.sh all of them."""
@@ -39,7 +39,7 @@ class Soak(unittest.TestCase):
             program.wait_viewable()
             started = time.monotonic()
             driver = session.spawn([xh.helper_path("soak_driver"), "soak", str(window), str(program.pid),
-                                    *map(str, wanted.values())],
+                                    str(session.xvfb.pid), *map(str, wanted.values())],
                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE)
             out, err = driver.communicate(timeout=3600)
             seconds = time.monotonic() - started
@@ -51,6 +51,7 @@ class Soak(unittest.TestCase):
             curve = [(int(f[1]), int(f[2]), int(f[3])) for f in lines if f[0] == "rss"]
             p50, p99, worst = next(map(float, f[1:]) for f in lines if f[0] == "latency-us")
             done = next(list(map(int, f[1:])) for f in lines if f[0] == "done")
+            slowest = [line.split(maxsplit=7)[1:] for line in text.splitlines() if line.startswith("slowest ")]
 
             print(f"\nsoak of {dict(zip(wanted, done))} in {seconds:.0f} s")
             print(f"RSS around a visit to 4800 x 3000 (MiB): before {before / 1024:.1f}, during {during / 1024:.1f}, "
@@ -60,6 +61,11 @@ class Soak(unittest.TestCase):
             print(f"peak RSS after warm-up {warm_hwm / 1024:.2f} MiB, at the end {curve[-1][2] / 1024:.2f} MiB "
                   f"(+{curve[-1][2] - warm_hwm} KiB)")
             print(f"wheel-to-title latency: p50 {p50 / 1000:.2f} ms, p99 {p99 / 1000:.2f} ms, max {worst / 1000:.2f} ms")
+            print("slowest wheel steps (ms; step; clicked at; ms the program, the X server and the driver each waited "
+                  "for a processor meanwhile; what came before it):\n" +
+                  "\n".join(f"  {int(us) / 1000:8.2f}  {step:>5}  {clock}  " +
+                            " ".join(f"{int(ms) / 1000:7.2f}" for ms in queued) + f"  {after}"
+                            for us, step, clock, *queued, after in slowest))
             print(f"processor time of the program over the soak: {program.cpu_ticks() / os.sysconf('SC_CLK_TCK'):.2f} s")
 
             self.assertEqual(done, list(wanted.values()), "every step was taken")

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ui/platform/Platform.h"
+#include "ui/platform/surface/PaintBand.h"
 #include "ui/platform/surface/PaintDamage.h"
 #include "ui/platform/surface/SurfaceDrawing.h"
 
@@ -24,14 +25,22 @@ class SurfacePaint {
   }
 
   // BeginPaint: updateRect becomes the rectangle to repaint within clientRect, and nothing is left
-  // damaged. surfaceFor(TRect& updateRect) gives the surface to draw on; it may widen updateRect
+  // damaged. surfaceFor(TRect& updateRect) gives the surface (or the drawing onto an image) to draw
+  // on; it may widen updateRect
   // (a buffer that does not hold the last frame is painted whole).
   template <typename SurfaceFor>
   DrawingContext& Begin(TRect& updateRect, const TRect& clientRect, SurfaceFor&& surfaceFor) {
     updateRect = damage_.Take(clientRect);
-    drawing_ = SurfaceDrawing(surfaceFor(updateRect));
-    painting_ = updateRect;
-    return drawing_;
+    return Draw(updateRect, surfaceFor);
+  }
+  // As Begin, for the top band of the update alone (PaintBand.h); the rows below stay damaged,
+  // for another WM_PAINT.
+  template <typename SurfaceFor>
+  DrawingContext& BeginTopBand(TRect& updateRect, const TRect& clientRect, SurfaceFor&& surfaceFor) {
+    const PaintBands bands = SplitIntoBands(damage_.Take(clientRect));
+    damage_.Add(bands.Rest);
+    updateRect = bands.First;
+    return Draw(updateRect, surfaceFor);
   }
 
   // What was painted since Begin and is not yet on the screen; empty outside a paint.
@@ -40,6 +49,13 @@ class SurfacePaint {
   void Presented() { painting_ = {}; }
 
  private:
+  template <typename SurfaceFor>
+  DrawingContext& Draw(TRect& updateRect, SurfaceFor& surfaceFor) {
+    drawing_ = SurfaceDrawing(surfaceFor(updateRect));
+    painting_ = updateRect;
+    return drawing_;
+  }
+
   PaintDamage damage_;
   TRect painting_;
   SurfaceDrawing drawing_;

@@ -4,6 +4,7 @@
 #include <sys/ipc.h>
 #include <sys/mman.h>
 #include <sys/shm.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -27,10 +28,11 @@ BackBuffer::~BackBuffer() {
   XFreeGC(connection_.display, gc_);
 }
 
-SurfaceDrawing BackBuffer::Lock(int width, int height) {
+SurfaceDrawing BackBuffer::Lock(int width, int height, const TRect& painted) {
   width = std::clamp(width, 1, kMaxCoordinate);
   height = std::clamp(height, 1, kMaxCoordinate);
   Hold(retention_.ForPaint(width, height, BufferRetention::Clock::now()));
+  PopulateRows(std::min(painted.Bottom, height));
   if (direct_) {
     return SurfaceDrawing(Surface{reinterpret_cast<uint32_t*>(image_->data), width, height, image_->bytes_per_line / 4});
   }
@@ -86,11 +88,6 @@ bool BackBuffer::CreateShared(int width, int height) {
   void* address = segment_.shmid < 0 ? reinterpret_cast<void*>(-1) : shmat(segment_.shmid, nullptr, 0);
   bool attached = false;
   if (address != reinterpret_cast<void*>(-1)) {
-#ifdef MADV_POPULATE_WRITE
-    // Every full paint writes the whole surface: taking its pages in one go costs a fraction of a
-    // fault for each on first touch. Older kernels refuse the advice, which changes nothing else.
-    madvise(address, bytes, MADV_POPULATE_WRITE);
-#endif
     segment_.shmaddr = image_->data = static_cast<char*>(address);
     segment_.readOnly = False;
     ErrorTrap trap(display);
@@ -106,7 +103,26 @@ bool BackBuffer::CreateShared(int width, int height) {
     return false;
   }
   shared_ = true;
+  populatedRows_ = 0;
   return true;
+}
+
+// The shared image's pages down to row `bottom`, taken before a paint writes them: in one go they
+// cost a fraction of a fault each on first touch. Only the rows a paint reaches: the first band
+// of a large new image does not wait for the pages of the whole. Older kernels refuse the advice,
+// which changes nothing else.
+void BackBuffer::PopulateRows(int bottom) {
+#ifdef MADV_POPULATE_WRITE
+  if (!shared_ || bottom <= populatedRows_) return;
+  const auto rowBytes = static_cast<std::size_t>(image_->bytes_per_line);
+  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  // The advice takes whole pages from a page boundary; the segment starts on one.
+  const std::size_t start = rowBytes * static_cast<std::size_t>(populatedRows_) / page * page;
+  madvise(image_->data + start, rowBytes * static_cast<std::size_t>(bottom) - start, MADV_POPULATE_WRITE);
+  populatedRows_ = bottom;
+#else
+  (void)bottom;
+#endif
 }
 
 void BackBuffer::CreatePlain(int width, int height) {

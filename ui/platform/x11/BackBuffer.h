@@ -24,10 +24,11 @@ class BackBuffer {
   BackBuffer(const BackBuffer&) = delete;
   BackBuffer& operator=(const BackBuffer&) = delete;
 
-  // The drawing onto width x height pixels. The image grows to the largest size painted and gives
-  // the excess back as BufferRetention says. The window paints only when no put is in flight
-  // (PutInFlight), so the server never reads an image that is being written.
-  SurfaceDrawing Lock(int width, int height);
+  // The drawing onto width x height pixels, of which `painted` is about to be written. The image
+  // grows to the largest size painted and gives the excess back as BufferRetention says. The
+  // window paints only when no put is in flight (PutInFlight), so the server never reads an image
+  // that is being written.
+  SurfaceDrawing Lock(int width, int height, const TRect& painted = {0, 0, kMaxCoordinate, kMaxCoordinate});
   // Puts a rectangle of the image on the window, at the same place.
   void Put(const TRect& rect);
   // The server has read the image of the last shared put.
@@ -42,6 +43,7 @@ class BackBuffer {
 
  private:
   void Hold(BufferRetention::Size size);
+  void PopulateRows(int bottom);
   bool CreateShared(int width, int height);
   void CreatePlain(int width, int height);
   void Release();
@@ -56,6 +58,7 @@ class BackBuffer {
   XImage* image_ = nullptr;  // the window-sized image: shared or plain
   XShmSegmentInfo segment_ = {};
   bool shared_ = false;
+  int populatedRows_ = 0;  // of the shared image, from the top: its pages are taken
   bool putInFlight_ = false;
 };
 

@@ -179,7 +179,10 @@ void X11Window::Show(ShowCommand command) {
 void X11Window::Invalidate(const TRect& clientRect) { paint_.Invalidate(clientRect, ClientRect()); }
 
 DrawingContext& X11Window::BeginPaint(TRect& updateRect) {
-  return paint_.Begin(updateRect, ClientRect(), [this](TRect&) { return buffer_.Lock(width_, height_); });
+  // A large update in bands, the rest left damaged for the loop's next turns: a wheel step that
+  // arrives meanwhile is answered after one band, not after the whole window.
+  return paint_.BeginTopBand(updateRect, ClientRect(),
+                             [this](TRect& update) { return buffer_.Lock(width_, height_, update); });
 }
 
 void X11Window::EndPaint() {
