@@ -26,8 +26,7 @@ class SurfacePaint {
 
   // BeginPaint: updateRect becomes the rectangle to repaint within clientRect, and nothing is left
   // damaged. surfaceFor(TRect& updateRect) gives the surface (or the drawing onto an image) to draw
-  // on; it may widen updateRect
-  // (a buffer that does not hold the last frame is painted whole).
+  // on; it may widen updateRect (a buffer that does not hold the last frame is painted whole).
   template <typename SurfaceFor>
   DrawingContext& Begin(TRect& updateRect, const TRect& clientRect, SurfaceFor&& surfaceFor) {
     updateRect = damage_.Take(clientRect);
