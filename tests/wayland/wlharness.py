@@ -1,12 +1,14 @@
-"""A private headless Wayland compositor for the end-to-end tests: sway (or weston, or KWin), the
-program, a virtual pointer and virtual keyboards; optionally sway's Xwayland, for the program as
-an X11 client.
+"""A private headless Wayland compositor for the end-to-end tests: sway (or weston, KWin or
+mutter), the program, a virtual pointer and virtual keyboards; optionally sway's Xwayland, for the
+program as an X11 client.
 
 The compositor is read back with its own tools: swaymsg -t get_tree for each window's name,
-app id and rectangles, grim for screenshots; KWin's scripting, over D-Bus, for its windows. Input
-is real: swaymsg moves the seat's cursor and presses its wheel buttons; the virtual pointer gives
-the seat its pointer and scrolls like a touchpad; wtype types through sway's virtual-keyboard
-protocol. Every process started here is ended on cleanup, also when a test fails.
+app id and rectangles, grim for screenshots; KWin's scripting, over D-Bus, for its windows;
+mutter's screen cast, through PipeWire, for its monitor. Input is real: swaymsg moves the seat's
+cursor and presses its wheel buttons; the virtual pointer gives the seat its pointer and scrolls
+like a touchpad; wtype types through sway's virtual-keyboard protocol; mutter's remote-desktop
+session moves its pointer and turns its wheel. Every process started here is ended on cleanup,
+also when a test fails.
 """
 
 import glob
@@ -30,13 +32,15 @@ SECOND_OUTPUT = "HEADLESS-2"
 OUTPUT_SIZE = (3840, 2160)  # room for the window at scale 2 too
 WESTON_SIZE = (1280, 800)
 KWIN = "/usr/bin/kwin_wayland"
+MUTTER_SIZE = (1920, 1080)
 
 
-def virtual_pointer_path():
+def wayland_helper_path(name):
+    """A helper executable of the Wayland stage (virtual_pointer, remote_desktop)."""
     folder = os.environ.get("WHEELVIEW_WAYLAND_HELPERS")
     if not folder:
-        raise RuntimeError("set WHEELVIEW_WAYLAND_HELPERS to the folder of the virtual_pointer executable")
-    return os.path.join(folder, "virtual_pointer")
+        raise RuntimeError("set WHEELVIEW_WAYLAND_HELPERS to the folder of the Wayland stage's helper executables")
+    return os.path.join(folder, name)
 
 
 def _unprivileged():
@@ -64,6 +68,8 @@ class Session(xh.Session):
                 self._start_sway(scale, xwayland, floating, second_output_scale)
             elif compositor == "kwin":
                 self._start_kwin(scale)
+            elif compositor == "mutter":
+                self._start_mutter()
             else:
                 self._start_weston()
         except BaseException:
@@ -169,6 +175,74 @@ class Session(xh.Session):
                       "KWin's socket")
         xh.wait_until(lambda: self._alive() and self._qdbus("/Scripting", check=False).returncode == 0,
                       "KWin's scripting on the session bus")
+
+    def _start_mutter(self):
+        """mutter on a virtual monitor, as root, without a GPU, in a D-Bus session of its own that
+        PipeWire and WirePlumber share: its screen cast goes through them. Then the
+        remote-desktop session (remote_desktop), which stays open as long as the session."""
+        self.socket = "wheelview-mutter"
+        os.chmod(self.runtime, 0o700)
+        bus = os.path.join(self.runtime, "bus")
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        env.update(XDG_RUNTIME_DIR=self.runtime, HOME=self.runtime)
+        start = ('echo "$DBUS_SESSION_BUS_ADDRESS" >"$0.new" && mv "$0.new" "$0" && '
+                 '{ pipewire & wireplumber & exec "$@"; }')
+        width, height = MUTTER_SIZE
+        self.server = self.spawn(
+            ["dbus-run-session", "--", "sh", "-c", start, bus, "mutter", "--headless", "--wayland", "--no-x11",
+             "--virtual-monitor", f"{width}x{height}", f"--wayland-display={self.socket}"],
+            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        xh.wait_until(lambda: self._alive() and os.path.exists(bus), "mutter's session bus")
+        with open(bus) as named:
+            self.bus = named.read().strip()
+        xh.wait_until(lambda: self._alive() and os.path.exists(os.path.join(self.runtime, self.socket)),
+                      "mutter's socket")
+        self.remote = self.spawn([wayland_helper_path("remote_desktop")], env=self.env(DBUS_SESSION_BUS_ADDRESS=self.bus),
+                                 stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, bufsize=0)
+        ready = xh.next_line(self.remote.stdout, "mutter's remote-desktop session and its screen cast").split()
+        if ready[:1] != ["ready"]:
+            raise AssertionError(f"remote_desktop: {ready} {self.remote.stderr.read()!r}")
+        self.cast_node = ready[1]
+        self.remote_pointer = None
+
+    def cast_client_area(self, log):
+        """The program's client area (of the size at 96 DPI) in a screenshot of mutter's monitor,
+        where the pointer, kept at its centre, says it is: found again whenever the program
+        last heard the pointer anywhere else (the window moved under it)."""
+        width, height = xh.CLIENT_96
+        shown = WindowProtocol(log)
+        if shown.pointer != (shown.surface, float(width // 2), float(height // 2)):
+            locate_client_area(self, log)
+        monitor = self.cast_screenshot()
+        if monitor is None:
+            return None
+        x, y = self.remote_pointer
+        return crop(monitor, x - width // 2, y - height // 2, width, height)
+
+    def remote_desktop(self, command):
+        """Sends mutter one remote-desktop call (see remote_desktop.cpp): move X Y, wheel STEPS,
+        button CODE down|up."""
+        if command.startswith("move "):
+            self.remote_pointer = tuple(int(v) for v in command.split()[1:])
+        self.remote.stdin.write(command.encode() + b"\n")
+        answer = xh.next_line(self.remote.stdout, f"mutter's answer to {command!r}")
+        if answer != "ok":
+            raise AssertionError(f"remote_desktop answered {answer!r} to {command!r}")
+
+    def cast_screenshot(self):
+        """The monitor as mutter casts it (the cursor left out), or None when no frame came in
+        time (the stream's consumer is linked by WirePlumber, which may still be starting)."""
+        width, height = MUTTER_SIZE
+        shot = os.path.join(self.runtime, "cast.rgb")
+        try:
+            subprocess.run(["gst-launch-1.0", "-q", "pipewiresrc", f"path={self.cast_node}", "num-buffers=1", "!",
+                            "videoconvert", "!", f"video/x-raw,format=RGB,width={width},height={height}", "!",
+                            "filesink", f"location={shot}"],
+                           env=self.env(), stdin=subprocess.DEVNULL, capture_output=True, timeout=5, check=True)
+        except subprocess.TimeoutExpired:
+            return None
+        with open(shot, "rb") as taken:
+            return xh.Image(width, height, taken.read())
 
     def _qdbus(self, path, *call, check=True):
         return subprocess.run(["qdbus", "org.kde.KWin", path, *call],
@@ -281,7 +355,7 @@ class Session(xh.Session):
     def start_pointer(self):
         """Gives the seat a pointer (the virtual one); needed before any cursor command."""
         if self.pointer is None:
-            self.pointer = self.spawn([virtual_pointer_path()], env=self.env(), stdin=subprocess.PIPE,
+            self.pointer = self.spawn([wayland_helper_path("virtual_pointer")], env=self.env(), stdin=subprocess.PIPE,
                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE)
             line = self.pointer.stdout.readline()
             if line.strip() != b"ready":
@@ -504,3 +578,88 @@ def wait_client_picture(program, scale=1, fits=lambda size: True, frame_log=None
     image = xh.wait_for_picture(take, f"the picture drawn at scale {scale}", mismatch)
     return image.expected[0] // scale, image.expected[1] // scale
 
+
+
+def crop(image, x, y, width, height):
+    """The rectangle of an image, as an image."""
+    rows = [image.rgb[((y + r) * image.width + x) * 3:((y + r) * image.width + x + width) * 3] for r in range(height)]
+    return xh.Image(width, height, b"".join(rows))
+
+
+class WindowProtocol:
+    """What the program's WAYLAND_DEBUG output (the file log) says of its window so far: the
+    client area's surface (the one given its xdg_surface), the titles it set, in order, its last
+    committed buffer's size, each subsurface's place in its parent, and where the compositor
+    last said the pointer was (a surface and a place in it). Object ids are taken in log order,
+    since a destroyed object's id is given again."""
+
+    def __init__(self, log):
+        log.seek(0)
+        self.surface, self.titles, self.frame, self.pointer, self.pointer_events = None, [], None, None, 0
+        buffers, attached, subsurfaces, self.places = {}, {}, {}, {}
+        for line in log.read().decode(errors="replace").splitlines():
+            if match := re.search(r"-> xdg_wm_base@\d+\.get_xdg_surface\(new id xdg_surface@\d+, wl_surface@(\d+)\)", line):
+                self.surface = match[1]
+            elif match := re.search(r'-> xdg_toplevel@\d+\.set_title\("(.*)"\)$', line):
+                self.titles.append(match[1].encode())
+            elif match := re.search(r"-> wl_shm_pool@\d+\.create_buffer\(new id wl_buffer@(\d+), \d+, (\d+), (\d+),", line):
+                buffers[match[1]] = (int(match[2]), int(match[3]))
+            elif match := re.search(r"-> wl_surface@(\d+)\.attach\(wl_buffer@(\d+),", line):
+                attached[match[1]] = buffers.get(match[2])
+            elif (match := re.search(r"-> wl_surface@(\d+)\.commit\(\)", line)) and match[1] == self.surface:
+                self.frame = attached.get(self.surface, self.frame)
+            elif match := re.search(r"-> wl_subcompositor@\d+\.get_subsurface\(new id wl_subsurface@(\d+), "
+                                    r"wl_surface@(\d+), wl_surface@(\d+)\)", line):
+                subsurfaces[match[1]] = (match[2], match[3])
+            elif match := re.search(r"-> wl_subsurface@(\d+)\.set_position\((-?\d+), (-?\d+)\)", line):
+                child, parent = subsurfaces[match[1]]
+                self.places[child] = (parent, int(match[2]), int(match[3]))
+            elif match := re.search(r" wl_pointer@\d+\.enter\(\d+, wl_surface@(\d+), (-?[\d.]+), (-?[\d.]+)\)", line):
+                self.pointer = (match[1], float(match[2]), float(match[3]))
+                self.pointer_events += 1
+            elif (match := re.search(r" wl_pointer@\d+\.motion\(\d+, (-?[\d.]+), (-?[\d.]+)\)", line)) and self.pointer:
+                self.pointer = (self.pointer[0], float(match[1]), float(match[2]))
+                self.pointer_events += 1
+            elif re.search(r" wl_pointer@\d+\.leave\(", line):
+                self.pointer = None
+                self.pointer_events += 1
+
+    def pointer_in_client_area(self):
+        """Where the pointer is in the client area's coordinates (also over a subsurface of it,
+        such as the title bar, above it), or None when it is over none of the window's surfaces."""
+        if self.pointer is None:
+            return None
+        surface, x, y = self.pointer
+        while surface != self.surface:
+            if surface not in self.places:
+                return None
+            surface, dx, dy = self.places[surface]
+            x, y = x + dx, y + dy
+        return x, y
+
+
+def locate_client_area(session, log, tries=5):
+    """(left, top) of the program's client area on mutter's monitor, found with the pointer:
+    moved to the monitor's centre (a window of the program's size put anywhere on it covers the
+    centre with its surfaces, the title bar and libdecor's shadow among them), mutter tells the
+    program where in its surfaces the pointer is; moved then to where the client area's centre
+    must be, the program must hear exactly that place in the client area. mutter's first word
+    after a window maps can give a place between the old and the new one, so a place that
+    misses is taken as the next guess, a few times at most. The pointer stays at the centre."""
+    width, height = xh.CLIENT_96
+    centre = (width // 2, height // 2)
+    x, y = MUTTER_SIZE[0] // 2, MUTTER_SIZE[1] // 2
+    if session.remote_pointer == (x, y):
+        x += 1  # a move that changes nothing would bring no word
+    for _ in range(tries):
+        before = WindowProtocol(log).pointer_events
+        session.remote_desktop(f"move {x} {y}")
+        heard = xh.wait_until(lambda: (shown := WindowProtocol(log)).pointer_events > before and shown.pointer and shown,
+                              f"mutter's word of the pointer at ({x}, {y}) over the window")
+        place = heard.pointer_in_client_area()
+        if place is None:
+            raise AssertionError(f"the pointer at ({x}, {y}) is over none of the window's surfaces: {heard.pointer}")
+        if heard.pointer == (heard.surface, float(centre[0]), float(centre[1])):
+            return x - centre[0], y - centre[1]
+        x, y = x - round(place[0]) + centre[0], y - round(place[1]) + centre[1]
+    raise AssertionError(f"the pointer never reached the client area's centre; last heard at {heard.pointer}")
