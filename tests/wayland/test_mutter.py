@@ -24,7 +24,7 @@ class Mutter(unittest.TestCase):
                     raise AssertionError(f"the program exited with {program.process.returncode}")
                 shown = wl.WindowProtocol(log)
                 return shown.frame and shown.titles and shown
-            shown = xh.wait_until(window, "the window's first frame")
+            shown = xh.wait_until(window, "the window's title and first frame")
             self.assertEqual(shown.titles, [xh.TITLE.encode()])
             self.assertEqual(shown.frame, xh.CLIENT_96, "the client area at 96 DPI")
             self.assertTrue(wl.maps_library(program.pid, "libdecor-cairo"), "libdecor's title bar plugin")
