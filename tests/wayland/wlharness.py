@@ -197,9 +197,15 @@ class Session(xh.Session):
             self.bus = named.read().strip()
         xh.wait_until(lambda: self._alive() and os.path.exists(os.path.join(self.runtime, self.socket)),
                       "mutter's socket")
+        # Its D-Bus services come a little after its socket.
+        for service in ("org.gnome.Mutter.RemoteDesktop", "org.gnome.Mutter.ScreenCast"):
+            xh.wait_until(lambda: self._alive() and self._bus_has(service), f"mutter's {service} on its session bus")
         self.remote = self.spawn([wayland_helper_path("remote_desktop")], env=self.env(DBUS_SESSION_BUS_ADDRESS=self.bus),
                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, bufsize=0)
-        ready = xh.next_line(self.remote.stdout, "mutter's remote-desktop session and its screen cast").split()
+        try:
+            ready = xh.next_line(self.remote.stdout, "mutter's remote-desktop session and its screen cast").split()
+        except AssertionError as failed:
+            raise AssertionError(f"{failed}: {self.remote.stderr.read() if self.remote.poll() is not None else ''}")
         if ready[:1] != ["ready"]:
             raise AssertionError(f"remote_desktop: {ready} {self.remote.stderr.read()!r}")
         self.cast_node = ready[1]
@@ -218,6 +224,13 @@ class Session(xh.Session):
             return None
         x, y = self.remote_pointer
         return crop(monitor, x - width // 2, y - height // 2, width, height)
+
+    def _bus_has(self, service):
+        """Whether a service has its name on mutter's session bus."""
+        answer = subprocess.run(["dbus-send", f"--bus={self.bus}", "--print-reply", "--dest=org.freedesktop.DBus",
+                                 "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", f"string:{service}"],
+                                capture_output=True, timeout=xh.DEADLINE, check=True).stdout
+        return answer.split()[-2:] == [b"boolean", b"true"]
 
     def remote_desktop(self, command):
         """Sends mutter one remote-desktop call (see remote_desktop.cpp): move X Y, wheel STEPS,
@@ -589,9 +602,9 @@ def crop(image, x, y, width, height):
 class WindowProtocol:
     """What the program's WAYLAND_DEBUG output (the file log) says of its window so far: the
     client area's surface (the one given its xdg_surface), the titles it set, in order, its last
-    committed buffer's size, each subsurface's place in its parent, and where the compositor
-    last said the pointer was (a surface and a place in it). Object ids are taken in log order,
-    since a destroyed object's id is given again."""
+    committed buffer's size, each subsurface's place in its parent, where the compositor last
+    said the pointer was (a surface and a place in it) and how many times it spoke of the
+    pointer. Object ids are taken in log order, since a destroyed object's id is given again."""
 
     def __init__(self, log):
         log.seek(0)
@@ -624,12 +637,13 @@ class WindowProtocol:
                 self.pointer = None
                 self.pointer_events += 1
 
-    def pointer_in_client_area(self):
-        """Where the pointer is in the client area's coordinates (also over a subsurface of it,
-        such as the title bar, above it), or None when it is over none of the window's surfaces."""
-        if self.pointer is None:
+    def in_client_area(self, pointer):
+        """Where a pointer (surface, x, y) is in the client area's coordinates (also over a
+        subsurface of it, such as the title bar, above it), or None when it is over none of the
+        window's surfaces."""
+        if pointer is None:
             return None
-        surface, x, y = self.pointer
+        surface, x, y = pointer
         while surface != self.surface:
             if surface not in self.places:
                 return None
@@ -638,28 +652,56 @@ class WindowProtocol:
         return x, y
 
 
-def locate_client_area(session, log, tries=5):
+def picture_seen_at(monitor, run=200):
+    """A point of the monitor well inside the picture, roughly: the middle of the first run of
+    blue pixels that long on a row (every 50th row looked at); None without a screenshot or one."""
+    for y in range(0, monitor.height if monitor else 0, 50):
+        row, start = monitor.row(y), None
+        for x in range(monitor.width):
+            if xh.is_blue(tuple(row[x * 3:x * 3 + 3])):
+                start = x if start is None else start
+                if x - start + 1 == run:
+                    return start + run // 2, y
+            else:
+                start = None
+    return None
+
+
+def heard_pointer(session, log, x, y):
+    """Moves mutter's pointer to (x, y) and returns the next place over the window that mutter
+    tells the program of, as (surface, x, y) in that surface and (x, y) in the client area."""
+    before = WindowProtocol(log).pointer_events
+    session.remote_desktop(f"move {x} {y}")
+    heard = xh.wait_until(lambda: (shown := WindowProtocol(log)).pointer_events > before and shown.pointer and shown,
+                          f"mutter's word of the pointer at ({x}, {y}) over the window")
+    place = heard.in_client_area(heard.pointer)
+    if place is None:
+        raise AssertionError(f"the pointer at ({x}, {y}) is over none of the window's surfaces: {heard.pointer}")
+    return heard.pointer, place
+
+
+def locate_client_area(session, log, tries=6):
     """(left, top) of the program's client area on mutter's monitor, found with the pointer:
-    moved to the monitor's centre (a window of the program's size put anywhere on it covers the
-    centre with its surfaces, the title bar and libdecor's shadow among them), mutter tells the
-    program where in its surfaces the pointer is; moved then to where the client area's centre
-    must be, the program must hear exactly that place in the client area. mutter's first word
-    after a window maps can give a place between the old and the new one, so a place that
-    misses is taken as the next guess, a few times at most. The pointer stays at the centre."""
+    moved over the picture, which a screenshot shows roughly where, mutter tells the program
+    where in its surfaces the pointer is, which gives where the client area's centre must be.
+    mutter's word can lag behind a move (its first after a window maps can even give a place
+    between the old and the new one), so a guess counts only once the pointer, moved there, one
+    pixel right and back, is heard exactly at the centre, one pixel right of it and at the centre
+    again; else the last place heard makes the next guess, a few times at most. The pointer is
+    left at the centre."""
     width, height = xh.CLIENT_96
     centre = (width // 2, height // 2)
-    x, y = MUTTER_SIZE[0] // 2, MUTTER_SIZE[1] // 2
-    if session.remote_pointer == (x, y):
-        x += 1  # a move that changes nothing would bring no word
+    x, y = xh.wait_until(lambda: picture_seen_at(session.cast_screenshot()), "the picture on mutter's monitor")
     for _ in range(tries):
-        before = WindowProtocol(log).pointer_events
-        session.remote_desktop(f"move {x} {y}")
-        heard = xh.wait_until(lambda: (shown := WindowProtocol(log)).pointer_events > before and shown.pointer and shown,
-                              f"mutter's word of the pointer at ({x}, {y}) over the window")
-        place = heard.pointer_in_client_area()
-        if place is None:
-            raise AssertionError(f"the pointer at ({x}, {y}) is over none of the window's surfaces: {heard.pointer}")
-        if heard.pointer == (heard.surface, float(centre[0]), float(centre[1])):
-            return x - centre[0], y - centre[1]
-        x, y = x - round(place[0]) + centre[0], y - round(place[1]) + centre[1]
-    raise AssertionError(f"the pointer never reached the client area's centre; last heard at {heard.pointer}")
+        _, place = heard_pointer(session, log, x, y)
+        if place == centre:
+            pointer, place = heard_pointer(session, log, x + 1, y)
+            moved = (x + 1, y)
+            if place == (centre[0] + 1, centre[1]) and pointer[0] == WindowProtocol(log).surface:
+                _, place = heard_pointer(session, log, x, y)
+                moved = (x, y)
+                if place == centre:
+                    return x - centre[0], y - centre[1]
+            x, y = moved
+        x, y = x - round(place[0] - centre[0]), y - round(place[1] - centre[1])
+    raise AssertionError(f"the pointer never stayed at the client area's centre; last heard at {place}")
