@@ -17,6 +17,7 @@ import os
 import pwd
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -321,6 +322,19 @@ class Session(xh.Session):
 
     def kill_compositor(self):
         xh.Session._end(self.server)
+
+    def close(self):
+        server = getattr(self, "server", None)
+        try:
+            super().close()
+        finally:
+            if self.compositor == "mutter" and server is not None:
+                # mutter can linger on its way out once PipeWire has gone with the session bus:
+                # nothing of its session outlives the test.
+                try:
+                    os.killpg(server.pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
 
     # -- tools --------------------------------------------------------------------------------
 
