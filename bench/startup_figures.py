@@ -23,7 +23,7 @@ import tempfile
 import time
 
 sys.path.append(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-import xharness as xh  # noqa: E402  (the idle counters the tests use)
+import xharness as xh  # noqa: E402  (the idle counters, peak memory and first_frame_timer's figures the tests use)
 
 SCREEN = "1920x1080x24"
 CLIENT = (948, 587)  # wheelview's client area at 96 DPI
@@ -61,11 +61,6 @@ def jpeg_size(path):
     sys.exit(f"startup: no frame header in {path}")
 
 
-def status_kib(pid, field):
-    with open(f"/proc/{pid}/status") as status:
-        return int(status.read().partition(field + ":")[2].split()[0])
-
-
 def memory_at_peak(pid):
     """What wheelview's memory holds: the shared surface (its System V segment), the resident pages
     of the program's and its libraries' files, of them those of code (as far as it was touched or
@@ -100,12 +95,12 @@ class Launch:
 def launch(timer, argv, env, idle_s=0.0, look_closer=False):
     """One launch under first_frame_timer; None when the picture never appeared."""
     timed = subprocess.Popen([timer] + argv, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env)
-    fields = timed.stdout.readline().split()
-    pid = int(fields[0]) if fields else 0
+    figures = xh.first_frame_figures(timed.stdout.readline())
+    pid = figures[0] if figures else 0
     try:
-        if len(fields) != 3 or float(fields[2]) < 0:
+        if figures is None or figures[2] is None:
             return None
-        result = Launch(float(fields[1]), float(fields[2]), status_kib(pid, "VmHWM"))
+        result = Launch(figures[1], figures[2], xh.peak_rss_kib(pid))
         if look_closer:
             result.memory = memory_at_peak(pid)
         if idle_s > 0:

@@ -45,6 +45,11 @@ packages=(
   # its title bars and the D-Bus client its scripting is reached through
   sway weston grim wtype
   xwayland kwin-wayland kwin-style-breeze qdbus-qt5
+  # GNOME's compositor on Wayland (mutter, above): the test's remote-desktop client is built on
+  # sd-bus; the screen cast it reads the picture from goes through PipeWire, linked by
+  # WirePlumber, and is taken by GStreamer's PipeWire source (its pixels converted to RGB by the
+  # base plugins)
+  libsystemd-dev pipewire-bin wireplumber gstreamer1.0-pipewire gstreamer1.0-tools gstreamer1.0-plugins-base
 )
 
 # The Windows program (scripts/build-windows.sh, scripts/test-windows.sh): the mingw-w64 cross

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Wayland stage: the native Wayland window in a headless sway (also tiled, and across two
-# outputs of scales 1 and 2), weston and KWin at fractional scales, started by the tests, the
-# error box and its keys, the memory of a large size given back, the X11 window's fine
+# outputs of scales 1 and 2), weston, KWin at fractional scales and mutter, started by the tests,
+# the error box and its keys, the memory of a large size given back, the X11 window's fine
 # scrolling under sway's Xwayland, and the fallback to X11 when no compositor answers. Takes
 # the build folder (default: BUILD_DIR or build/), which must hold the program and the test
 # helpers.
@@ -14,4 +14,4 @@ WHEELVIEW_E2E_HELPERS="$build/tests/e2e" \
 WHEELVIEW_WAYLAND_HELPERS="$build/tests/wayland" \
 WHEELVIEW_SOURCE_DIR="$root" \
 PYTHONDONTWRITEBYTECODE=1 \
-  python3 -m unittest -v test_sway test_sway_tiles_and_outputs test_error_box test_box_keys test_wayland_memory test_weston test_kwin test_xwayland test_fallback test_wayland_startup
+  python3 -m unittest -v test_sway test_sway_tiles_and_outputs test_error_box test_box_keys test_wayland_memory test_weston test_kwin test_mutter test_xwayland test_fallback test_wayland_startup

@@ -1,6 +1,7 @@
 """What a screenshot of an error box must show, on X11 and on Wayland alike: the white panel, the
 message in dark text above the button's strip, the default button's accent border, and the error
-icon (a red disc with a white cross) at the left of the text, its size scaled with the DPI."""
+icon (a red disc with a white cross) at the left of the text, its size scaled with the DPI. And
+the proof, on both, that the program went on after a box without showing a second one."""
 
 PANEL = (0xFF, 0xFF, 0xFF)
 BUTTON_BORDER = (0x00, 0x78, 0xD7)
@@ -53,3 +54,16 @@ def assert_box_drawn(test, image, text_at_least, scale=1):
     test.assertEqual(image.pixel((left + right) // 2, (top + bottom) // 2), ICON_CROSS, "the cross at the disc's centre")
     test.assertGreater(min(x for x, _ in found.text), right, "the text to the right of the icon")
     return found
+
+
+def assert_no_second_box(test, program, resize, turn_wheel, boxes):
+    """The main window is resized (resize() returns once it has its new size), so it paints again,
+    and then takes two wheel steps, down then up: turn_wheel(button) turns it one step (X's button
+    number, 5 down or 4 up) over the window and returns once the window has that step's title. A
+    box shown by that paint would be modal and keep the second step from the window, so the
+    second title proves that the loop went on without one; boxes() lists the boxes open now."""
+    resize()
+    for button in (5, 4):
+        turn_wheel(button)
+    test.assertEqual(boxes(), [], "no second box")
+    test.assertIsNone(program.process.poll())

@@ -152,6 +152,17 @@ def assert_idle(test, pid, seconds):
     test.assertEqual((ticks, runs), (0, 0), "the program ran while nothing happened (ticks, wake-ups)")
 
 
+def first_frame_figures(line):
+    """first_frame_timer's line, "PID MAPPED_MS FIRST_FRAME_MS" (bytes), as (pid, ms to the mapped
+    window, ms to the first frame), a time None when that never happened (the timer prints -1);
+    None for any other line (the timer failed before it started the program)."""
+    fields = line.split()
+    if len(fields) != 3:
+        return None
+    mapped, painted = float(fields[1]), float(fields[2])
+    return int(fields[0]), None if mapped < 0 else mapped, None if painted < 0 else painted
+
+
 class TimedLaunch:
     """The program started under first_frame_timer, which forks it and prints, as soon as it
     knows, its pid, the milliseconds to its mapped window and to its first painted frame."""
@@ -159,14 +170,14 @@ class TimedLaunch:
     def __init__(self, session):
         self.timer = session.spawn([helper_path("first_frame_timer"), program_path()], stdout=subprocess.PIPE,
                                    stderr=subprocess.PIPE)
-        line = self.timer.stdout.readline().decode()
-        fields = line.split()
-        if len(fields) != 3:
+        line = self.timer.stdout.readline()
+        figures = first_frame_figures(line)
+        if figures is None:
             raise AssertionError(f"first_frame_timer said {line!r}: {self.timer.stderr.read().decode(errors='replace')}")
-        self.pid, self.map_ms, self.frame_ms = int(fields[0]), float(fields[1]), float(fields[2])
-        if self.map_ms < 0:
+        self.pid, self.map_ms, self.frame_ms = figures
+        if self.map_ms is None:
             raise AssertionError("the window was never mapped")
-        if self.frame_ms < self.map_ms:
+        if self.frame_ms is None:
             raise AssertionError("the picture never appeared")
 
     def end(self):

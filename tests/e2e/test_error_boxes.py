@@ -58,16 +58,15 @@ def title_of(session, window):
 
 
 def assert_no_second_box(test, session, program, main):
-    """The main window is resized, so it paints again, and then takes two wheel steps: each sets
-    its title in turn. A box shown by that paint would be modal and keep the second step from the
-    window, so the second title proves that the loop went on without one."""
-    session.run(["xdotool", "windowsize", str(main), "400", "300"])
-    xh.wait_until(lambda: (g := session.geometry(main)) and (g.width, g.height) == (400, 300), "the resize")
-    for button in (5, 4):
+    """boxcheck's proof, with xdotool's resize and wheel."""
+    def resize():
+        session.run(["xdotool", "windowsize", str(main), "400", "300"])
+        xh.wait_until(lambda: (g := session.geometry(main)) and (g.width, g.height) == (400, 300), "the resize")
+
+    def turn_wheel(button):
         session.run(["xdotool", "mousemove", "--window", str(main), "100", "100", "click", str(button)])
         xh.wait_until(lambda: title_of(session, main) == xh.WHEEL_TITLES[button], "the wheel's title")
-    test.assertEqual(windows_of(session, program, "DIALOG"), [], "no second box")
-    test.assertIsNone(program.process.poll())
+    boxcheck.assert_no_second_box(test, program, resize, turn_wheel, lambda: windows_of(session, program, "DIALOG"))
 
 
 class ErrorBoxes(unittest.TestCase):

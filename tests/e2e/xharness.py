@@ -25,7 +25,7 @@ from expectations import (CLIENT_96, PICTURE_SIZE, PROGRAM_ID, TITLE, WHEEL_DOWN
 from processes import (DEADLINE, POLL, Session, SharedProgramTestCase, TimedLaunch, activity, peak_rss_kib,  # noqa: F401
                        assert_idle, helper_path, program_path, unexpected_x_errors, wait_until)
 from screenshots import Image, Palette, parse_xwd, read_ppm  # noqa: F401
-from processes import next_line  # noqa: F401
+from processes import first_frame_figures, next_line  # noqa: F401
 
 # These tests are about X11: with a compositor named, the program would open a Wayland window.
 os.environ.pop("WAYLAND_DISPLAY", None)

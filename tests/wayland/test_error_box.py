@@ -62,18 +62,18 @@ class ErrorBox(unittest.TestCase):
                 self.assertIsNone(program.process.poll())
                 self.assertEqual(len(wl.views_of(session.tree(), program.pid)), 1, "the main window stays")
 
-                # Later paints draw what there is and show no box: the main window is resized, so
-                # it paints again, then takes two wheel steps. A box shown by that paint would be
-                # modal and keep the second step from the window.
-                # (sway sizes the container, title bar and borders included)
-                size = program.content()[2:]
-                session.swaymsg(f"[pid={program.pid}]", "resize", "set", "400", "300")
-                xh.wait_until(lambda: program.content()[2:] != size, "the resize")
-                program.point_at(100, 100)
-                for button, title in (("button5", xh.WHEEL_DOWN_TITLE), ("button4", xh.WHEEL_UP_TITLE)):
-                    session.press(button)
-                    program.wait_title(title)
-                self.assertEqual(boxes_of(session, program), [], "no second box")
+                # Later paints draw what there is and show no box.
+                def resize():
+                    # (sway sizes the container, title bar and borders included)
+                    size = program.content()[2:]
+                    session.swaymsg(f"[pid={program.pid}]", "resize", "set", "400", "300")
+                    xh.wait_until(lambda: program.content()[2:] != size, "the resize")
+                    program.point_at(100, 100)
+
+                def turn_wheel(button):
+                    session.press(f"button{button}")
+                    program.wait_title(xh.WHEEL_TITLES[button])
+                boxcheck.assert_no_second_box(self, program, resize, turn_wheel, lambda: boxes_of(session, program))
                 session.swaymsg(f"[pid={program.pid}]", "kill")
                 self.assertEqual(program.wait_exit(), 0)
 

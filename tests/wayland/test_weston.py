@@ -7,15 +7,10 @@ import wlharness as wl
 from wlharness import xh
 
 
-def crop(image, x, y, width, height):
-    rows = [image.rgb[((y + r) * image.width + x) * 3:((y + r) * image.width + x + width) * 3] for r in range(height)]
-    return xh.Image(width, height, b"".join(rows))
-
-
 def find_picture(image):
     """(x, y) of the client area: where the stretched picture's first row starts, else None."""
     width, height = xh.CLIENT_96
-    first = crop(xh.decoded_picture(), 0, 0, xh.PICTURE_SIZE[0], 1)
+    first = wl.crop(xh.decoded_picture(), 0, 0, xh.PICTURE_SIZE[0], 1)
     row0 = b"".join(first.rgb[column * 3:][:3] for column in xh.source_columns(width))
     for y in range(image.height - height + 1):
         at = image.row(y).find(row0)
@@ -33,17 +28,17 @@ class Weston(unittest.TestCase):
                                  "the picture on weston's output", deadline=30)
             x, y = find_picture(shot)
             width, height = xh.CLIENT_96
-            client = crop(shot, x, y, width, height)
+            client = wl.crop(shot, x, y, width, height)
             self.assertIsNone(xh.stretch_mismatch(client))
             self.assertIsNone(xh.shown_pixels_mismatch(client))
             self.assertTrue(wl.maps_library(program.pid, "libdecor-0"), "libdecor, loaded for its title bar")
             # Above the client area, where weston showed its desktop before, libdecor's title
             # bar: one colour across the window's width, other than what was there.
             self.assertGreaterEqual(y, 24, "room above the client area for a title bar")
-            bar = crop(shot, x + 8, y - 12, width // 4, 1)  # left of the title text
+            bar = wl.crop(shot, x + 8, y - 12, width // 4, 1)  # left of the title text
             colours = {bar.rgb[i:i + 3] for i in range(0, len(bar.rgb), 3)}
             self.assertLessEqual(len(colours), 3, f"a title bar's face, not {len(colours)} colours")
-            self.assertNotEqual(bar.rgb, crop(before, x + 8, y - 12, width // 4, 1).rgb)
+            self.assertNotEqual(bar.rgb, wl.crop(before, x + 8, y - 12, width // 4, 1).rgb)
             self.assertIsNone(program.process.poll())
 
             session.kill_compositor()

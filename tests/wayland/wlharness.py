@@ -1,12 +1,14 @@
-"""A private headless Wayland compositor for the end-to-end tests: sway (or weston, or KWin), the
-program, a virtual pointer and virtual keyboards; optionally sway's Xwayland, for the program as
-an X11 client.
+"""A private headless Wayland compositor for the end-to-end tests: sway (or weston, KWin or
+mutter), the program, a virtual pointer and virtual keyboards; optionally sway's Xwayland, for the
+program as an X11 client.
 
 The compositor is read back with its own tools: swaymsg -t get_tree for each window's name,
-app id and rectangles, grim for screenshots; KWin's scripting, over D-Bus, for its windows. Input
-is real: swaymsg moves the seat's cursor and presses its wheel buttons; the virtual pointer gives
-the seat its pointer and scrolls like a touchpad; wtype types through sway's virtual-keyboard
-protocol. Every process started here is ended on cleanup, also when a test fails.
+app id and rectangles, grim for screenshots; KWin's scripting, over D-Bus, for its windows;
+mutter's screen cast, through PipeWire, for its monitor. Input is real: swaymsg moves the seat's
+cursor and presses its wheel buttons; the virtual pointer gives the seat its pointer and scrolls
+like a touchpad; wtype types through sway's virtual-keyboard protocol; mutter's remote-desktop
+session moves its pointer and turns its wheel. Every process started here is ended on cleanup,
+also when a test fails.
 """
 
 import glob
@@ -15,6 +17,7 @@ import os
 import pwd
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -30,13 +33,15 @@ SECOND_OUTPUT = "HEADLESS-2"
 OUTPUT_SIZE = (3840, 2160)  # room for the window at scale 2 too
 WESTON_SIZE = (1280, 800)
 KWIN = "/usr/bin/kwin_wayland"
+MUTTER_SIZE = (1920, 1080)
 
 
-def virtual_pointer_path():
+def wayland_helper_path(name):
+    """A helper executable of the Wayland stage (virtual_pointer, remote_desktop)."""
     folder = os.environ.get("WHEELVIEW_WAYLAND_HELPERS")
     if not folder:
-        raise RuntimeError("set WHEELVIEW_WAYLAND_HELPERS to the folder of the virtual_pointer executable")
-    return os.path.join(folder, "virtual_pointer")
+        raise RuntimeError("set WHEELVIEW_WAYLAND_HELPERS to the folder of the Wayland stage's helper executables")
+    return os.path.join(folder, name)
 
 
 def _unprivileged():
@@ -64,6 +69,8 @@ class Session(xh.Session):
                 self._start_sway(scale, xwayland, floating, second_output_scale)
             elif compositor == "kwin":
                 self._start_kwin(scale)
+            elif compositor == "mutter":
+                self._start_mutter()
             else:
                 self._start_weston()
         except BaseException:
@@ -170,6 +177,87 @@ class Session(xh.Session):
         xh.wait_until(lambda: self._alive() and self._qdbus("/Scripting", check=False).returncode == 0,
                       "KWin's scripting on the session bus")
 
+    def _start_mutter(self):
+        """mutter on a virtual monitor, as root, without a GPU, in a D-Bus session of its own that
+        PipeWire and WirePlumber share: its screen cast goes through them. Then the
+        remote-desktop session (remote_desktop), which stays open as long as the session."""
+        self.socket = "wheelview-mutter"
+        os.chmod(self.runtime, 0o700)
+        bus = os.path.join(self.runtime, "bus")
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        env.update(XDG_RUNTIME_DIR=self.runtime, HOME=self.runtime)
+        start = ('echo "$DBUS_SESSION_BUS_ADDRESS" >"$0.new" && mv "$0.new" "$0" && '
+                 '{ pipewire & wireplumber & exec "$@"; }')
+        width, height = MUTTER_SIZE
+        self.server = self.spawn(
+            ["dbus-run-session", "--", "sh", "-c", start, bus, "mutter", "--headless", "--wayland", "--no-x11",
+             "--virtual-monitor", f"{width}x{height}", f"--wayland-display={self.socket}"],
+            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        xh.wait_until(lambda: self._alive() and os.path.exists(bus), "mutter's session bus")
+        with open(bus) as named:
+            self.bus = named.read().strip()
+        xh.wait_until(lambda: self._alive() and os.path.exists(os.path.join(self.runtime, self.socket)),
+                      "mutter's socket")
+        # Its D-Bus services come a little after its socket.
+        for service in ("org.gnome.Mutter.RemoteDesktop", "org.gnome.Mutter.ScreenCast"):
+            xh.wait_until(lambda: self._alive() and self._bus_has(service), f"mutter's {service} on its session bus")
+        self.remote = self.spawn([wayland_helper_path("remote_desktop")], env=self.env(DBUS_SESSION_BUS_ADDRESS=self.bus),
+                                 stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, bufsize=0)
+        try:
+            ready = xh.next_line(self.remote.stdout, "mutter's remote-desktop session and its screen cast").split()
+        except AssertionError as failed:
+            raise AssertionError(f"{failed}: {self.remote.stderr.read() if self.remote.poll() is not None else ''}")
+        if ready[:1] != ["ready"]:
+            raise AssertionError(f"remote_desktop: {ready} {self.remote.stderr.read()!r}")
+        self.cast_node = ready[1]
+        self.remote_pointer = None
+
+    def cast_client_area(self, log):
+        """The program's client area (of the size at 96 DPI) in a screenshot of mutter's monitor,
+        where the pointer, kept at its centre, says it is: found again whenever the program
+        last heard the pointer anywhere else (the window moved under it)."""
+        width, height = xh.CLIENT_96
+        shown = WindowProtocol(log)
+        if shown.pointer != (shown.surface, float(width // 2), float(height // 2)):
+            locate_client_area(self, log)
+        monitor = self.cast_screenshot()
+        if monitor is None:
+            return None
+        x, y = self.remote_pointer
+        return crop(monitor, x - width // 2, y - height // 2, width, height)
+
+    def _bus_has(self, service):
+        """Whether a service has its name on mutter's session bus."""
+        answer = subprocess.run(["dbus-send", f"--bus={self.bus}", "--print-reply", "--dest=org.freedesktop.DBus",
+                                 "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", f"string:{service}"],
+                                capture_output=True, timeout=xh.DEADLINE, check=True).stdout
+        return answer.split()[-2:] == [b"boolean", b"true"]
+
+    def remote_desktop(self, command):
+        """Sends mutter one remote-desktop call (see remote_desktop.cpp): move X Y, wheel STEPS,
+        button CODE down|up."""
+        if command.startswith("move "):
+            self.remote_pointer = tuple(int(v) for v in command.split()[1:])
+        self.remote.stdin.write(command.encode() + b"\n")
+        answer = xh.next_line(self.remote.stdout, f"mutter's answer to {command!r}")
+        if answer != "ok":
+            raise AssertionError(f"remote_desktop answered {answer!r} to {command!r}")
+
+    def cast_screenshot(self):
+        """The monitor as mutter casts it (the cursor left out), or None when no frame came in
+        time (the stream's consumer is linked by WirePlumber, which may still be starting)."""
+        width, height = MUTTER_SIZE
+        shot = os.path.join(self.runtime, "cast.rgb")
+        try:
+            subprocess.run(["gst-launch-1.0", "-q", "pipewiresrc", f"path={self.cast_node}", "num-buffers=1", "!",
+                            "videoconvert", "!", f"video/x-raw,format=RGB,width={width},height={height}", "!",
+                            "filesink", f"location={shot}"],
+                           env=self.env(), stdin=subprocess.DEVNULL, capture_output=True, timeout=5, check=True)
+        except subprocess.TimeoutExpired:
+            return None
+        with open(shot, "rb") as taken:
+            return xh.Image(width, height, taken.read())
+
     def _qdbus(self, path, *call, check=True):
         return subprocess.run(["qdbus", "org.kde.KWin", path, *call],
                               env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=self.bus), capture_output=True,
@@ -235,6 +323,19 @@ class Session(xh.Session):
     def kill_compositor(self):
         xh.Session._end(self.server)
 
+    def close(self):
+        server = getattr(self, "server", None)
+        try:
+            super().close()
+        finally:
+            if self.compositor == "mutter" and server is not None:
+                # mutter can linger on its way out once PipeWire has gone with the session bus:
+                # nothing of its session outlives the test.
+                try:
+                    os.killpg(server.pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+
     # -- tools --------------------------------------------------------------------------------
 
     def swaymsg(self, *args):
@@ -281,7 +382,7 @@ class Session(xh.Session):
     def start_pointer(self):
         """Gives the seat a pointer (the virtual one); needed before any cursor command."""
         if self.pointer is None:
-            self.pointer = self.spawn([virtual_pointer_path()], env=self.env(), stdin=subprocess.PIPE,
+            self.pointer = self.spawn([wayland_helper_path("virtual_pointer")], env=self.env(), stdin=subprocess.PIPE,
                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE)
             line = self.pointer.stdout.readline()
             if line.strip() != b"ready":
@@ -504,3 +605,117 @@ def wait_client_picture(program, scale=1, fits=lambda size: True, frame_log=None
     image = xh.wait_for_picture(take, f"the picture drawn at scale {scale}", mismatch)
     return image.expected[0] // scale, image.expected[1] // scale
 
+
+
+def crop(image, x, y, width, height):
+    """The rectangle of an image, as an image."""
+    rows = [image.rgb[((y + r) * image.width + x) * 3:((y + r) * image.width + x + width) * 3] for r in range(height)]
+    return xh.Image(width, height, b"".join(rows))
+
+
+class WindowProtocol:
+    """What the program's WAYLAND_DEBUG output (the file log) says of its window so far: the
+    client area's surface (the one given its xdg_surface), the titles it set, in order, its last
+    committed buffer's size, each subsurface's place in its parent, where the compositor last
+    said the pointer was (a surface and a place in it) and how many times it spoke of the
+    pointer. Object ids are taken in log order, since a destroyed object's id is given again."""
+
+    def __init__(self, log):
+        log.seek(0)
+        self.surface, self.titles, self.frame, self.pointer, self.pointer_events = None, [], None, None, 0
+        buffers, attached, subsurfaces, self.places = {}, {}, {}, {}
+        for line in log.read().decode(errors="replace").splitlines():
+            if match := re.search(r"-> xdg_wm_base@\d+\.get_xdg_surface\(new id xdg_surface@\d+, wl_surface@(\d+)\)", line):
+                self.surface = match[1]
+            elif match := re.search(r'-> xdg_toplevel@\d+\.set_title\("(.*)"\)$', line):
+                self.titles.append(match[1].encode())
+            elif match := re.search(r"-> wl_shm_pool@\d+\.create_buffer\(new id wl_buffer@(\d+), \d+, (\d+), (\d+),", line):
+                buffers[match[1]] = (int(match[2]), int(match[3]))
+            elif match := re.search(r"-> wl_surface@(\d+)\.attach\(wl_buffer@(\d+),", line):
+                attached[match[1]] = buffers.get(match[2])
+            elif (match := re.search(r"-> wl_surface@(\d+)\.commit\(\)", line)) and match[1] == self.surface:
+                self.frame = attached.get(self.surface, self.frame)
+            elif match := re.search(r"-> wl_subcompositor@\d+\.get_subsurface\(new id wl_subsurface@(\d+), "
+                                    r"wl_surface@(\d+), wl_surface@(\d+)\)", line):
+                subsurfaces[match[1]] = (match[2], match[3])
+            elif match := re.search(r"-> wl_subsurface@(\d+)\.set_position\((-?\d+), (-?\d+)\)", line):
+                child, parent = subsurfaces[match[1]]
+                self.places[child] = (parent, int(match[2]), int(match[3]))
+            elif match := re.search(r" wl_pointer@\d+\.enter\(\d+, wl_surface@(\d+), (-?[\d.]+), (-?[\d.]+)\)", line):
+                self.pointer = (match[1], float(match[2]), float(match[3]))
+                self.pointer_events += 1
+            elif (match := re.search(r" wl_pointer@\d+\.motion\(\d+, (-?[\d.]+), (-?[\d.]+)\)", line)) and self.pointer:
+                self.pointer = (self.pointer[0], float(match[1]), float(match[2]))
+                self.pointer_events += 1
+            elif re.search(r" wl_pointer@\d+\.leave\(", line):
+                self.pointer = None
+                self.pointer_events += 1
+
+    def in_client_area(self, pointer):
+        """Where a pointer (surface, x, y) is in the client area's coordinates (also over a
+        subsurface of it, such as the title bar, above it), or None when it is over none of the
+        window's surfaces."""
+        if pointer is None:
+            return None
+        surface, x, y = pointer
+        while surface != self.surface:
+            if surface not in self.places:
+                return None
+            surface, dx, dy = self.places[surface]
+            x, y = x + dx, y + dy
+        return x, y
+
+
+def picture_seen_at(monitor, run=200):
+    """A point of the monitor well inside the picture, roughly: the middle of the first run of
+    blue pixels that long on a row (every 50th row looked at); None without a screenshot or one."""
+    for y in range(0, monitor.height if monitor else 0, 50):
+        row, start = monitor.row(y), None
+        for x in range(monitor.width):
+            if xh.is_blue(tuple(row[x * 3:x * 3 + 3])):
+                start = x if start is None else start
+                if x - start + 1 == run:
+                    return start + run // 2, y
+            else:
+                start = None
+    return None
+
+
+def heard_pointer(session, log, x, y):
+    """Moves mutter's pointer to (x, y) and returns the next place over the window that mutter
+    tells the program of, as (surface, x, y) in that surface and (x, y) in the client area."""
+    before = WindowProtocol(log).pointer_events
+    session.remote_desktop(f"move {x} {y}")
+    heard = xh.wait_until(lambda: (shown := WindowProtocol(log)).pointer_events > before and shown.pointer and shown,
+                          f"mutter's word of the pointer at ({x}, {y}) over the window")
+    place = heard.in_client_area(heard.pointer)
+    if place is None:
+        raise AssertionError(f"the pointer at ({x}, {y}) is over none of the window's surfaces: {heard.pointer}")
+    return heard.pointer, place
+
+
+def locate_client_area(session, log, tries=6):
+    """(left, top) of the program's client area on mutter's monitor, found with the pointer:
+    moved over the picture, which a screenshot shows roughly where, mutter tells the program
+    where in its surfaces the pointer is, which gives where the client area's centre must be.
+    mutter's word can lag behind a move (its first after a window maps can even give a place
+    between the old and the new one), so a guess counts only once the pointer, moved there, one
+    pixel right and back, is heard exactly at the centre, one pixel right of it and at the centre
+    again; else the last place heard makes the next guess, a few times at most. The pointer is
+    left at the centre."""
+    width, height = xh.CLIENT_96
+    centre = (width // 2, height // 2)
+    x, y = xh.wait_until(lambda: picture_seen_at(session.cast_screenshot()), "the picture on mutter's monitor")
+    for _ in range(tries):
+        _, place = heard_pointer(session, log, x, y)
+        if place == centre:
+            pointer, place = heard_pointer(session, log, x + 1, y)
+            moved = (x + 1, y)
+            if place == (centre[0] + 1, centre[1]) and pointer[0] == WindowProtocol(log).surface:
+                _, place = heard_pointer(session, log, x, y)
+                moved = (x, y)
+                if place == centre:
+                    return x - centre[0], y - centre[1]
+            x, y = moved
+        x, y = x - round(place[0] - centre[0]), y - round(place[1] - centre[1])
+    raise AssertionError(f"the pointer never stayed at the client area's centre; last heard at {place}")
