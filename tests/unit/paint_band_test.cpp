@@ -24,12 +24,11 @@ TEST(PaintBand, TheTopRowsThatFitAndTheRest) {
       {"one row too many: 9 rows of 100", {0, 0, 100, 10}, 999, {0, 0, 100, 9}, {0, 9, 100, 10}},
       {"away from the corner: 10 rows of 100", {10, 20, 110, 70}, 1000, {10, 20, 110, 30}, {10, 30, 110, 70}},
       {"a row wider than a band is one band", {0, 0, 2000, 5}, 1000, {0, 0, 2000, 1}, {0, 1, 2000, 5}},
-      {"948 wide: 655 360 / 948 = 691 rows, the first window whole", {0, 0, 948, 587}, kBandPixels,
-       {0, 0, 948, 587}, {}},
-      {"1920 wide: 655 360 / 1920 = 341 rows", {0, 0, 1920, 1200}, kBandPixels, {0, 0, 1920, 341},
-       {0, 341, 1920, 1200}},
-      {"4800 wide: 655 360 / 4800 = 136 rows", {0, 0, 4800, 3000}, kBandPixels, {0, 0, 4800, 136},
-       {0, 136, 4800, 3000}},
+      {"948 wide: 262 144 / 948 = 276 rows", {0, 0, 948, 587}, kBandPixels, {0, 0, 948, 276}, {0, 276, 948, 587}},
+      {"1920 wide: 262 144 / 1920 = 136 rows", {0, 0, 1920, 1200}, kBandPixels, {0, 0, 1920, 136},
+       {0, 136, 1920, 1200}},
+      {"4800 wide: 262 144 / 4800 = 54 rows", {0, 0, 4800, 3000}, kBandPixels, {0, 0, 4800, 54},
+       {0, 54, 4800, 3000}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -40,7 +39,7 @@ TEST(PaintBand, TheTopRowsThatFitAndTheRest) {
 }
 
 TEST(PaintBand, BandAfterBandCoversTheUpdateOnce) {
-  // 3000 rows in bands of 136: 22 full bands (2992 rows) and one of the last 8.
+  // 3000 rows in bands of 54: 55 full bands (2970 rows) and one of the last 30.
   TRect left{0, 0, 4800, 3000};
   int bands = 0;
   int32_t nextTop = 0;
@@ -54,8 +53,8 @@ TEST(PaintBand, BandAfterBandCoversTheUpdateOnce) {
     ++bands;
     ASSERT_LE(bands, 100);
   }
-  EXPECT_EQ(bands, 23);
-  EXPECT_EQ(last, (TRect{0, 2992, 4800, 3000}));
+  EXPECT_EQ(bands, 56);
+  EXPECT_EQ(last, (TRect{0, 2970, 4800, 3000}));
 }
 
 }  // namespace

@@ -2,10 +2,9 @@
 // A large paint split into bands of rows, one band per turn of the event loop, so that the input
 // that arrives meanwhile (a wheel step) is handled between two bands rather than after the whole
 // window. A band in a new image costs mostly the first touch of its pages, by the program and then
-// by the server reading it (some 20 µs a page on a virtual machine with shadow page tables: about
-// 13 ms for a band of 2.5 MiB), so a band holds at most kBandPixels (2.5 MiB of 32-bit pixels,
-// which holds the window at its first size, 948 x 587, whole: its first frame is one band), and
-// always at least one row.
+// by the server reading it (some 20 µs a page on a virtual machine with shadow page tables: a soak
+// step waited up to 28 ms behind a band of 2.5 MiB), so a band holds at most kBandPixels (1 MiB of
+// 32-bit pixels), and always at least one row.
 #include <algorithm>
 #include <cstdint>
 
@@ -13,7 +12,7 @@
 
 namespace ui::platform {
 
-inline constexpr int64_t kBandPixels = 640 * 1024;
+inline constexpr int64_t kBandPixels = 256 * 1024;
 
 struct PaintBands {
   TRect First;  // painted now: the top rows of the update

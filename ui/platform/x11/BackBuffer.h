@@ -29,6 +29,8 @@ class BackBuffer {
   // window paints only when no put is in flight (PutInFlight), so the server never reads an image
   // that is being written.
   SurfaceDrawing Lock(int width, int height, const TRect& painted = {0, 0, kMaxCoordinate, kMaxCoordinate});
+  // Whether an image is held: none before the first paint (and none once the connection is gone).
+  bool HoldsImage() const { return image_ != nullptr; }
   // Puts a rectangle of the image on the window, at the same place.
   void Put(const TRect& rect);
   // The server has read the image of the last shared put.
