@@ -24,9 +24,9 @@ build_packages=(
   # xkbcommon for keymaps
   libwayland-dev wayland-protocols libdecor-0-dev libxkbcommon-dev
 )
-# Running it with no display (scripts/run.sh): a display without a screen, a wheel turn, a
-# screenshot.
-headless_packages=(xvfb xdotool imagemagick)
+# Running it with no display (scripts/run.sh): a display without a screen, a wheel turn, and
+# Python, which writes Xvfb's screen as a PNG file.
+headless_packages=(xvfb xdotool python3)
 # libdecor's plugin, which draws the title bar where a Wayland compositor draws none: the program
 # loads libdecor at run time, only then.
 title_bar_packages=(libdecor-0-plugin-1-cairo)
@@ -40,6 +40,8 @@ packages=(
   xfwm4 fluxbox icewm dbus-bin
   # GNOME's and KDE's window managers on X11, each run in Xvfb under its own D-Bus session bus
   mutter kwin-x11
+  # a PNG decoder to read back the screenshot run.sh writes
+  imagemagick
   # validators of the installed desktop files
   desktop-file-utils appstream libxml2-utils
   # the viewers bench/startup.sh measures wheelview beside

@@ -30,9 +30,11 @@ fi
 
 shot="${SCREENSHOT:-$root/wheelview-screenshot.png}"
 displayfile="$(mktemp)"
-Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1920x1080x24 3>"$displayfile" 2>/dev/null &
+# Xvfb keeps its screen in a file (XWD) in screendir, which becomes the screenshot.
+screendir="$(mktemp -d)"
+Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1920x1080x24 -fbdir "$screendir" 3>"$displayfile" 2>/dev/null &
 xvfb=$!
-trap 'kill "$program_pid" "$xvfb" 2>/dev/null || true; rm -f "$displayfile"' EXIT
+trap 'kill "$program_pid" "$xvfb" 2>/dev/null || true; rm -rf "$displayfile" "$screendir"' EXIT
 for _ in $(seq 100); do [[ -s "$displayfile" ]] && break; sleep 0.05; done
 export DISPLAY=":$(cat "$displayfile")"
 
@@ -49,7 +51,7 @@ echo "title at start:        $(xdotool getwindowname "$window")"
 xdotool mousemove --window "$window" 200 200 click 4
 sleep 0.3
 echo "title after wheel up:  $(xdotool getwindowname "$window")"
-import -window root "$shot"
+python3 "$root/scripts/xwd-to-png.py" "$screendir/Xvfb_screen0" "$shot"
 echo "screenshot:            $shot"
 kill -TERM "$program_pid"
 wait "$program_pid" && echo "exit code:             0"
