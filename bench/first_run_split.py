@@ -1,13 +1,12 @@
 """Where the time of a first run went, from an strace of it (strace -f -ttt -e trace=execve):
-each program's start (its execve) and end (its exit, or the next execve in the same process).
+each program's start (its execve) and end (its process's exit).
 
     first_run_split.py TRACE WALL USER SYS     (the last three from /usr/bin/time, in seconds)
 
 The phases of scripts/run.sh, each from the first program that marks it to the next phase's:
 packages (apt-get update; the download; dpkg unpacking and configuring), CMake's configure, the
-build (with the processor seconds of its compiles and links), and the run under Xvfb."""
+build (with its count of compiler runs and links), and the run under Xvfb."""
 
-import collections
 import os
 import re
 import sys
@@ -17,7 +16,7 @@ LINE = re.compile(r"^(\d+) +(\d+\.\d+) (.*)$")
 
 def programs(trace):
     """[(start, end, name, arguments text)] of every program run, in order of start."""
-    running = {}  # pid -> [start, name, arguments]
+    running = {}  # pid -> [(start, name, arguments)] of the programs it ran
     pending = {}  # pid -> (start, name, arguments) of an execve not yet returned
     done = []
     with open(trace, encoding="utf-8", errors="replace") as lines:
@@ -39,18 +38,15 @@ def programs(trace):
                 if started is None or not text.endswith("= 0"):
                     continue
             elif text.startswith("+++"):
-                if pid in running:
-                    start, name, arguments = running.pop(pid)
-                    done.append((start, when, name, arguments))
+                done += [(start, when, name, arguments) for start, name, arguments in running.pop(pid, [])]
                 continue
             else:
                 continue
-            if pid in running:  # the process's former program ends where the new one starts
-                start, name, arguments = running.pop(pid)
-                done.append((start, started[0], name, arguments))
-            running[pid] = list(started)
+            # A script's interpreter (env, then bash) runs in the script's process: each program a
+            # process ran lasts until the process ends.
+            running.setdefault(pid, []).append(started)
     last = max([end for _, end, _, _ in done], default=0.0)
-    done += [(start, last, name, arguments) for start, name, arguments in running.values()]
+    done += [(start, last, name, arguments) for images in running.values() for start, name, arguments in images]
     return sorted(done)
 
 
@@ -61,7 +57,6 @@ def first(runs, test):
 def main():
     trace, wall, user, system = sys.argv[1], float(sys.argv[2]), float(sys.argv[3]), float(sys.argv[4])
     runs = programs(trace)
-    begin = runs[0][0]
     end = max(run[1] for run in runs)
     configure = first(runs, lambda r: r[2] == "cmake" and '"-S"' in r[3])
     build = first(runs, lambda r: r[2] == "cmake" and '"--build"' in r[3])
@@ -75,40 +70,25 @@ def main():
             print(f"  {name:<28} {stop - start:6.1f} s{detail}")
 
     configure_start = configure[0] if configure else None
-    updates = [r for r in runs if r[2] == "apt-get" and '"update"' in r[3]]
-    installs = [r for r in runs if r[2] == "apt-get" and '"install"' in r[3]]
-    if not installs:
-        phase("packages (none missing)", begin, configure_start)
-    for number, install in enumerate(installs):
-        update = first(reversed(updates), lambda r: r[0] < install[0])
-        unpack = first(runs, lambda r: r[2] == "dpkg" and "--unpack" in r[3] and r[0] > install[0])
-        while_building = configure_start is not None and install[0] > configure_start
-        start = update[0] if update else install[0]
-        phase(f"packages{' (while building)' if while_building else ''}",
-              begin if number == 0 else start, configure_start if number == 0 else install[1])
+    steps = [r for r in runs if r[2] == "install-deps.sh"]
+    for step in steps:
+        inside = [r for r in runs if step[0] <= r[0] <= step[1]]
+        update = first(inside, lambda r: r[2] == "apt-get" and '"update"' in r[3])
+        install = first(reversed(inside), lambda r: r[2] == "apt-get" and '"install"' in r[3])
+        unpack = first(inside, lambda r: r[2] == "dpkg" and "--unpack" in r[3] and install and r[0] > install[0])
+        while_building = configure_start is not None and step[1] > configure_start
+        phase(f"packages{' (while building)' if while_building else ''}{'' if install else ' (none missing)'}",
+              step[0], step[1])
         if update:
-            phase("  apt-get update", update[0], install[0])
-        phase("  download", install[0], unpack[0] if unpack else install[1])
-        phase("  unpack and configure", unpack[0] if unpack else None, install[1])
+            phase("  apt-get update", update[0], update[1])
+        if install:
+            phase("  download", install[0], unpack[0] if unpack else install[1])
+            phase("  unpack and configure", unpack[0] if unpack else None, install[1])
     phase("cmake configure", configure_start, build[0] if build else None)
     if build:
-        inside = [r for r in runs if build[0] <= r[0] <= build[1]]
-        seconds = collections.defaultdict(float)
-        count = collections.Counter()
-        for start, stop, name, _ in inside:
-            kind = {"cc1plus": "compile", "cc1": "compile", "as": "assemble", "ld": "link",
-                    "collect2": None, "ar": "archive"}.get(name, "other" if name not in ("g++", "c++", "gcc", "cc", "ninja", "cmake", "sh") else None)
-            if kind:
-                seconds[kind] += stop - start
-                count[kind] += 1
-        detail = ", ".join(f"{kind} {seconds[kind]:.1f} s in {count[kind]}" for kind in
-                           ("compile", "assemble", "link", "archive", "other") if count[kind])
-        phase("build", build[0], build[1], f"   (process seconds: {detail})")
-        slowest = sorted(((stop - start, r[3]) for r in inside if r[2] == "cc1plus" for start, stop in [r[:2]]),
-                         reverse=True)[:5]
-        for seconds_taken, arguments in slowest:
-            source = re.findall(r'"([^"]+\.(?:cpp|c))"', arguments)
-            print(f"      {seconds_taken:5.1f} s  {source[0] if source else arguments[:60]}")
+        compiles = [r for r in runs if build[0] <= r[0] <= build[1] and r[2] in ("cc1plus", "cc1")]
+        links = [r for r in runs if build[0] <= r[0] <= build[1] and r[2] == "ld"]
+        phase("build", build[0], build[1], f"   ({len(compiles)} compiler runs, {len(links)} links)")
     phase("run", display[0] if display else None, end)
 
 

@@ -117,6 +117,13 @@ done
 if ((${#missing[@]})); then
   echo "install-deps: installing ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  apt-get -o DPkg::Lock::Timeout=600 update -qq
-  apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  install_missing() {
+    apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  }
+  # From the package lists the machine has, fetched anew only when they are missing or too old
+  # to install from: run.sh installs in two steps, and the second needs no second update.
+  if ! install_missing 2>/dev/null; then
+    apt-get -o DPkg::Lock::Timeout=600 update -qq
+    install_missing
+  fi
 fi
