@@ -17,8 +17,10 @@ targets=("$@")
 ((${#targets[@]})) || targets=(layout picture_data jpeg_decode layout_text)
 
 echo "== fuzz targets: build"
+# File by file, unlike the other builds: so each source is still shown to compile alone, with the
+# includes it names, which a batch of files compiled together does not show.
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DWHEELVIEW_FUZZ=ON -DWHEELVIEW_TESTS=OFF \
-  -DWHEELVIEW_BENCH=OFF >/dev/null
+  -DWHEELVIEW_BENCH=OFF -DCMAKE_UNITY_BUILD=OFF >/dev/null
 cmake --build "$build" --target fuzz_targets >"$build/fuzz-build.log" 2>&1 ||
   { tail -n 60 "$build/fuzz-build.log"; echo "fuzz targets: the build failed"; exit 1; }
 

@@ -3,7 +3,9 @@
 # when everything is there. Never changes the machine's apt configuration.
 #
 #   install-deps.sh            building, running and testing (what ./scripts/test.sh needs)
-#   install-deps.sh --run      building and running the program only (./scripts/run.sh)
+#   install-deps.sh --build    building the program only
+#   install-deps.sh --run      building it and running it here (./scripts/run.sh): with no display,
+#                              also Xvfb and xdotool; on Wayland, also libdecor's title-bar plugin
 #   install-deps.sh --windows  also the Windows build and its tests under Wine
 #   install-deps.sh --release  also the Debian package, the installer, the zip and their checks
 #   install-deps.sh --arm64    also the cross build for 64-bit ARM and its tests under emulation:
@@ -12,21 +14,25 @@
 # Options combine: release.sh takes --release --arm64, as a release holds the arm64 package.
 set -euo pipefail
 
-# Building the program and running it, with no display, under Xvfb (scripts/run.sh).
-run_packages=(
+# Building the program (scripts/run.sh builds it alone).
+build_packages=(
   g++ cmake ninja-build pkg-config
   libx11-dev libxext-dev libxrandr-dev libxi-dev libjpeg62-turbo-dev libpng-dev
   # the message box's text on every backend (fontconfig finds the font, FreeType draws it)
   libfontconfig-dev libfreetype-dev fonts-dejavu-core
-  # the Wayland backend: libwayland, the protocols' XML for wayland-scanner, libdecor's title bars
-  # (loaded when a compositor draws none), xkbcommon for keymaps
-  libwayland-dev wayland-protocols libdecor-0-dev libdecor-0-plugin-1-cairo libxkbcommon-dev
-  # scripts/run.sh with no display: a display without a screen, a wheel turn, a screenshot
-  xvfb xdotool imagemagick
+  # the Wayland backend: libwayland, the protocols' XML for wayland-scanner, libdecor's header,
+  # xkbcommon for keymaps
+  libwayland-dev wayland-protocols libdecor-0-dev libxkbcommon-dev
 )
+# Running it with no display (scripts/run.sh): a display without a screen, a wheel turn, and
+# Python, which writes Xvfb's screen as a PNG file.
+headless_packages=(xvfb xdotool python3)
+# libdecor's plugin, which draws the title bar where a Wayland compositor draws none: the program
+# loads libdecor at run time, only then.
+title_bar_packages=(libdecor-0-plugin-1-cairo)
 
 packages=(
-  "${run_packages[@]}"
+  "${build_packages[@]}" "${headless_packages[@]}" "${title_bar_packages[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev
   # a window manager, and the tools the tests drive the display with
   openbox x11-utils x11-xserver-utils x11-apps python3
@@ -34,6 +40,8 @@ packages=(
   xfwm4 fluxbox icewm dbus-bin
   # GNOME's and KDE's window managers on X11, each run in Xvfb under its own D-Bus session bus
   mutter kwin-x11
+  # a PNG decoder to read back the screenshot run.sh writes
+  imagemagick
   # validators of the installed desktop files
   desktop-file-utils appstream libxml2-utils
   # the viewers bench/startup.sh measures wheelview beside
@@ -84,11 +92,19 @@ arm64_packages=(
 add_arm64=""
 for option in "$@"; do
   case "$option" in
-    --run) packages=("${run_packages[@]}") ;;
+    --build) packages=("${build_packages[@]}") ;;
+    --run)
+      packages=("${build_packages[@]}")
+      if [[ -n "${WAYLAND_DISPLAY:-}" ]]; then
+        packages+=("${title_bar_packages[@]}")
+      elif [[ -z "${DISPLAY:-}" ]]; then
+        packages+=("${headless_packages[@]}")
+      fi
+      ;;
     --windows) packages+=("${windows_packages[@]}") ;;
     --release) packages+=("${windows_packages[@]}" "${release_packages[@]}") ;;
     --arm64) packages+=("${arm64_packages[@]}"); add_arm64=1 ;;
-    *) echo "usage: $0 [--run | --windows | --release] [--arm64]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--build | --run | --windows | --release] [--arm64]" >&2; exit 2 ;;
   esac
 done
 
@@ -106,6 +122,13 @@ done
 if ((${#missing[@]})); then
   echo "install-deps: installing ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  apt-get -o DPkg::Lock::Timeout=600 update -qq
-  apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  install_missing() {
+    apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  }
+  # From the package lists the machine has, fetched anew only when they are missing or too old
+  # to install from: run.sh installs in two steps, and the second needs no second update.
+  if ! install_missing 2>/dev/null; then
+    apt-get -o DPkg::Lock::Timeout=600 update -qq
+    install_missing
+  fi
 fi

@@ -1,8 +1,10 @@
 """Screenshots as the tests read them: xwd's output (any TrueColor masks, or an indexed window
-and its colormap) and binary PPM, both as packed 8-bit RGB rows."""
+and its colormap) and binary PPM, both as packed 8-bit RGB rows; and written as PNG for a person
+(scripts/xwd-to-png.py)."""
 
 import re
 import struct
+import zlib
 
 
 class Image:
@@ -113,3 +115,14 @@ def read_ppm(data):
     return Image(width, height, rgb)
 
 
+
+
+def png(image):
+    """The image as a PNG file's bytes: 8-bit RGB, each row unfiltered."""
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    stride = image.width * 3
+    rows = b"".join(b"\0" + bytes(image.rgb[y * stride:(y + 1) * stride]) for y in range(image.height))
+    header = struct.pack(">IIBBBBB", image.width, image.height, 8, 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 6)) +
+            chunk(b"IEND", b""))

@@ -102,9 +102,9 @@ class TLayoutWriter {
   std::vector<uint8_t> out_;
 };
 
-class TLayoutReader {
+class TLayoutDecoder {
  public:
-  explicit TLayoutReader(std::span<const uint8_t> data) : data_(data) {}
+  explicit TLayoutDecoder(std::span<const uint8_t> data) : data_(data) {}
 
   TLayoutObject ReadRoot() {
     if (data_.size() < kSignature.size() || std::memcmp(data_.data(), kSignature.data(), kSignature.size()) != 0)
@@ -225,7 +225,7 @@ std::string TLayoutValue::Describe() const {
   return "value of unknown kind " + std::to_string(static_cast<int>(Type));
 }
 
-TLayoutObject DecodeLayout(std::span<const uint8_t> data) { return TLayoutReader(data).ReadRoot(); }
+TLayoutObject DecodeLayout(std::span<const uint8_t> data) { return TLayoutDecoder(data).ReadRoot(); }
 
 std::vector<uint8_t> EncodeLayout(const TLayoutObject& root) { return TLayoutWriter().Finish(root); }
 

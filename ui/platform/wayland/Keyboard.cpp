@@ -12,20 +12,22 @@ namespace ui::platform::wayland {
 
 namespace {
 
-Keyboard& Of(void* data) { return *static_cast<Keyboard*>(data); }
+Keyboard& KeyboardOf(void* data) { return *static_cast<Keyboard*>(data); }
 
-void OnKeymap(void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size) { Of(data).OnKeymap(format, fd, size); }
-void OnEnter(void* data, wl_keyboard*, uint32_t, wl_surface* surface, wl_array*) { Of(data).OnEnter(surface); }
-void OnLeave(void* data, wl_keyboard*, uint32_t, wl_surface* surface) { Of(data).OnLeave(surface); }
+void OnKeymap(void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size) {
+  KeyboardOf(data).OnKeymap(format, fd, size);
+}
+void OnEnter(void* data, wl_keyboard*, uint32_t, wl_surface* surface, wl_array*) { KeyboardOf(data).OnEnter(surface); }
+void OnLeave(void* data, wl_keyboard*, uint32_t, wl_surface* surface) { KeyboardOf(data).OnLeave(surface); }
 void OnKey(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t state) {
-  Of(data).OnKey(key, state == WL_KEYBOARD_KEY_STATE_PRESSED);
+  KeyboardOf(data).OnKey(key, state == WL_KEYBOARD_KEY_STATE_PRESSED);
 }
 void OnModifiers(void* data, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t latched, uint32_t locked,
                  uint32_t group) {
-  Of(data).OnModifiers(depressed, latched, locked, group);
+  KeyboardOf(data).OnModifiers(depressed, latched, locked, group);
 }
 void OnRepeatInfo(void*, wl_keyboard*, int32_t, int32_t) {}
-const wl_keyboard_listener kListener = {OnKeymap, OnEnter, OnLeave, OnKey, OnModifiers, OnRepeatInfo};
+const wl_keyboard_listener kKeyboardListener = {OnKeymap, OnEnter, OnLeave, OnKey, OnModifiers, OnRepeatInfo};
 
 // xkbcommon numbers keys as X does: the evdev code plus 8.
 constexpr uint32_t kEvdevToXkb = 8;
@@ -36,7 +38,7 @@ Keyboard::Keyboard(Connection& connection)
     : connection_(connection),
       keyboard_(wl_seat_get_keyboard(connection.seat)),
       context_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {
-  wl_keyboard_add_listener(keyboard_, &kListener, this);
+  wl_keyboard_add_listener(keyboard_, &kKeyboardListener, this);
 }
 
 Keyboard::~Keyboard() {

@@ -6,13 +6,13 @@ namespace ui::platform::wayland {
 
 namespace {
 
-LibdecorToplevel& Of(void* data) { return *static_cast<LibdecorToplevel*>(data); }
+LibdecorToplevel& LibdecorToplevelOf(void* data) { return *static_cast<LibdecorToplevel*>(data); }
 
 void OnConfigure(libdecor_frame*, libdecor_configuration* configuration, void* data) {
-  Of(data).OnConfigure(configuration);
+  LibdecorToplevelOf(data).OnConfigure(configuration);
 }
-void OnClose(libdecor_frame*, void* data) { Of(data).OnClose(); }
-void OnCommit(libdecor_frame*, void* data) { Of(data).OnCommit(); }
+void OnClose(libdecor_frame*, void* data) { LibdecorToplevelOf(data).OnClose(); }
+void OnCommit(libdecor_frame*, void* data) { LibdecorToplevelOf(data).OnCommit(); }
 void OnDismissPopup(libdecor_frame*, const char*, void*) {}
 libdecor_frame_interface MakeFrameInterface() {
   libdecor_frame_interface callbacks = {};  // the reserved ones stay null

@@ -12,28 +12,32 @@ namespace ui::platform::wayland {
 
 namespace {
 
-Pointer& Of(void* data) { return *static_cast<Pointer*>(data); }
+Pointer& PointerOf(void* data) { return *static_cast<Pointer*>(data); }
 
 void OnEnter(void* data, wl_pointer*, uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
-  Of(data).OnEnter(serial, surface, wl_fixed_to_double(x), wl_fixed_to_double(y));
+  PointerOf(data).OnEnter(serial, surface, wl_fixed_to_double(x), wl_fixed_to_double(y));
 }
-void OnLeave(void* data, wl_pointer*, uint32_t, wl_surface* surface) { Of(data).OnLeave(surface); }
+void OnLeave(void* data, wl_pointer*, uint32_t, wl_surface* surface) { PointerOf(data).OnLeave(surface); }
 void OnMotion(void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
-  Of(data).OnMotion(wl_fixed_to_double(x), wl_fixed_to_double(y));
+  PointerOf(data).OnMotion(wl_fixed_to_double(x), wl_fixed_to_double(y));
 }
 void OnButton(void* data, wl_pointer*, uint32_t, uint32_t, uint32_t button, uint32_t state) {
-  Of(data).OnButton(button, state == WL_POINTER_BUTTON_STATE_PRESSED);
+  PointerOf(data).OnButton(button, state == WL_POINTER_BUTTON_STATE_PRESSED);
 }
 void OnAxis(void* data, wl_pointer*, uint32_t, uint32_t axis, wl_fixed_t value) {
-  Of(data).OnAxis(axis, wl_fixed_to_double(value));
+  PointerOf(data).OnAxis(axis, wl_fixed_to_double(value));
 }
-void OnFrame(void* data, wl_pointer*) { Of(data).OnFrame(); }
+void OnFrame(void* data, wl_pointer*) { PointerOf(data).OnFrame(); }
 void OnAxisSource(void*, wl_pointer*, uint32_t) {}
 void OnAxisStop(void*, wl_pointer*, uint32_t, uint32_t) {}
-void OnAxisDiscrete(void* data, wl_pointer*, uint32_t axis, int32_t discrete) { Of(data).OnAxisDiscrete(axis, discrete); }
-void OnAxisValue120(void* data, wl_pointer*, uint32_t axis, int32_t value120) { Of(data).OnAxisValue120(axis, value120); }
-const wl_pointer_listener kListener = {OnEnter,      OnLeave,    OnMotion,       OnButton,      OnAxis,
-                                       OnFrame,      OnAxisSource, OnAxisStop,   OnAxisDiscrete, OnAxisValue120};
+void OnAxisDiscrete(void* data, wl_pointer*, uint32_t axis, int32_t discrete) {
+  PointerOf(data).OnAxisDiscrete(axis, discrete);
+}
+void OnAxisValue120(void* data, wl_pointer*, uint32_t axis, int32_t value120) {
+  PointerOf(data).OnAxisValue120(axis, value120);
+}
+const wl_pointer_listener kPointerListener = {OnEnter, OnLeave,      OnMotion,   OnButton,       OnAxis,
+                                              OnFrame, OnAxisSource, OnAxisStop, OnAxisDiscrete, OnAxisValue120};
 
 uint16_t ButtonFlag(uint32_t button) {
   switch (button) {
@@ -58,7 +62,7 @@ Pointer::Pointer(Connection& connection)
     : connection_(connection),
       pointer_(wl_seat_get_pointer(connection.seat)),
       framed_(wl_pointer_get_version(pointer_) >= WL_POINTER_FRAME_SINCE_VERSION) {
-  wl_pointer_add_listener(pointer_, &kListener, this);
+  wl_pointer_add_listener(pointer_, &kPointerListener, this);
 }
 
 Pointer::~Pointer() {

@@ -11,16 +11,18 @@ namespace ui::platform::wayland {
 
 namespace {
 
-WaylandWindow& Of(void* data) { return *static_cast<WaylandWindow*>(data); }
+WaylandWindow& WindowOf(void* data) { return *static_cast<WaylandWindow*>(data); }
 
-void OnEnter(void* data, wl_surface*, wl_output* output) { Of(data).OnEnterOutput(output); }
-void OnLeave(void* data, wl_surface*, wl_output* output) { Of(data).OnLeaveOutput(output); }
+void OnEnter(void* data, wl_surface*, wl_output* output) { WindowOf(data).OnEnterOutput(output); }
+void OnLeave(void* data, wl_surface*, wl_output* output) { WindowOf(data).OnLeaveOutput(output); }
 const wl_surface_listener kSurfaceListener = {OnEnter, OnLeave};
 
-void OnPreferredScale(void* data, wp_fractional_scale_v1*, uint32_t scale120) { Of(data).OnPreferredScale(scale120); }
+void OnPreferredScale(void* data, wp_fractional_scale_v1*, uint32_t scale120) {
+  WindowOf(data).OnPreferredScale(scale120);
+}
 const wp_fractional_scale_v1_listener kFractionalListener = {OnPreferredScale};
 
-void OnFrameDone(void* data, wl_callback*, uint32_t) { Of(data).OnFrameDone(); }
+void OnFrameDone(void* data, wl_callback*, uint32_t) { WindowOf(data).OnFrameDone(); }
 const wl_callback_listener kFrameListener = {OnFrameDone};
 
 wl_surface* CreateSurface(Connection& connection) {

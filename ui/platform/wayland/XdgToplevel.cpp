@@ -4,15 +4,15 @@ namespace ui::platform::wayland {
 
 namespace {
 
-XdgToplevel& Of(void* data) { return *static_cast<XdgToplevel*>(data); }
+XdgToplevel& XdgToplevelOf(void* data) { return *static_cast<XdgToplevel*>(data); }
 
-void OnSurfaceConfigure(void* data, xdg_surface*, uint32_t serial) { Of(data).OnSurfaceConfigure(serial); }
-const xdg_surface_listener kSurfaceListener = {OnSurfaceConfigure};
+void OnSurfaceConfigure(void* data, xdg_surface*, uint32_t serial) { XdgToplevelOf(data).OnSurfaceConfigure(serial); }
+const xdg_surface_listener kXdgSurfaceListener = {OnSurfaceConfigure};
 
 void OnToplevelConfigure(void* data, xdg_toplevel*, int32_t width, int32_t height, wl_array*) {
-  Of(data).OnToplevelConfigure(width, height);
+  XdgToplevelOf(data).OnToplevelConfigure(width, height);
 }
-void OnToplevelClose(void* data, xdg_toplevel*) { Of(data).OnClose(); }
+void OnToplevelClose(void* data, xdg_toplevel*) { XdgToplevelOf(data).OnClose(); }
 void OnConfigureBounds(void*, xdg_toplevel*, int32_t, int32_t) {}
 void OnWmCapabilities(void*, xdg_toplevel*, wl_array*) {}
 const xdg_toplevel_listener kToplevelListener = {OnToplevelConfigure, OnToplevelClose, OnConfigureBounds,
@@ -25,7 +25,7 @@ XdgToplevel::XdgToplevel(Connection& connection, wl_surface* surface, ToplevelEv
       events_(events),
       xdgSurface_(xdg_wm_base_get_xdg_surface(connection.wmBase, surface)),
       toplevel_(xdg_surface_get_toplevel(xdgSurface_)) {
-  xdg_surface_add_listener(xdgSurface_, &kSurfaceListener, this);
+  xdg_surface_add_listener(xdgSurface_, &kXdgSurfaceListener, this);
   xdg_toplevel_add_listener(toplevel_, &kToplevelListener, this);
   if (!connection.appId.empty()) xdg_toplevel_set_app_id(toplevel_, connection.appId.c_str());
   if (connection.decorations != nullptr) {

@@ -1,10 +1,11 @@
 #include "ui/platform/win32/GdiDrawing.h"
 
+#include "ui/platform/win32/Rects.h"
+
 namespace ui::platform::win32 {
 
 namespace {
 COLORREF ToColorRef(uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
-RECT ToRect(const TRect& r) { return {r.Left, r.Top, r.Right, r.Bottom}; }
 }  // namespace
 
 BITMAPINFO TopDownDibInfo(const BitmapView& source) {

@@ -8,16 +8,12 @@
 #include "ui/platform/win32/Dpi.h"
 #include "ui/platform/win32/DpiChange.h"
 #include "ui/platform/win32/Input.h"
+#include "ui/platform/win32/Rects.h"
 #include "ui/platform/win32/StartupShow.h"
 #include "ui/platform/win32/Text.h"
 #include "ui/platform/win32/Win32WindowSystem.h"
 
 namespace ui::platform::win32 {
-
-namespace {
-TRect ToTRect(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
-RECT ToRect(const TRect& r) { return {r.Left, r.Top, r.Right, r.Bottom}; }
-}  // namespace
 
 Win32Window::Win32Window(Win32WindowSystem& system, MessageSink& sink, int clientWidth, int clientHeight)
     : system_(system), sink_(sink) {

@@ -4,6 +4,7 @@
 
 #include "ui/classes/Exception.h"
 #include "ui/platform/win32/Dpi.h"
+#include "ui/platform/win32/Rects.h"
 #include "ui/platform/win32/StartupShow.h"
 #include "ui/platform/win32/Text.h"
 #include "ui/platform/win32/Win32Window.h"
@@ -31,8 +32,6 @@ std::string ExecutableName() {
 namespace ui::platform::win32 {
 
 namespace {
-RECT ToRect(const TRect& r) { return {r.Left, r.Top, r.Right, r.Bottom}; }
-
 // MAINICON at the size Windows wants for an icon of that kind at the system DPI.
 HICON LoadMainIcon(int widthMetric, int heightMetric) {
   const int dpi = SystemDpi();
