@@ -30,8 +30,10 @@ class Mutter(unittest.TestCase):
             self.assertTrue(wl.maps_library(program.pid, "libdecor-cairo"), "libdecor's title bar plugin")
 
             # The picture fills exactly the client area, found on the monitor with the pointer.
+            # A screenshot goes through PipeWire and GStreamer: a loaded machine takes seconds for one.
             xh.wait_for_picture(lambda: session.cast_client_area(log), "the picture in mutter's screen cast",
-                                lambda image: xh.stretch_mismatch(image) or xh.shown_pixels_mismatch(image))
+                                lambda image: xh.stretch_mismatch(image) or xh.shown_pixels_mismatch(image),
+                                deadline=3 * xh.DEADLINE)
 
             # One notch each way, as mutter's wheel sends it (value120 and the discrete axis).
             session.remote_desktop("wheel 1")

@@ -183,6 +183,10 @@ class Session(xh.Session):
         remote-desktop session (remote_desktop), which stays open as long as the session."""
         self.socket = "wheelview-mutter"
         os.chmod(self.runtime, 0o700)
+        # GStreamer's first start on a machine scans its plugins, which under load takes longer
+        # than a screenshot may; done here once, every screenshot finds the registry made.
+        subprocess.run(["gst-inspect-1.0", "pipewiresrc"], env=self.env(), stdin=subprocess.DEVNULL,
+                       capture_output=True, timeout=120, check=True)
         bus = os.path.join(self.runtime, "bus")
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
         env.update(XDG_RUNTIME_DIR=self.runtime, HOME=self.runtime)
@@ -252,7 +256,7 @@ class Session(xh.Session):
             subprocess.run(["gst-launch-1.0", "-q", "pipewiresrc", f"path={self.cast_node}", "num-buffers=1", "!",
                             "videoconvert", "!", f"video/x-raw,format=RGB,width={width},height={height}", "!",
                             "filesink", f"location={shot}"],
-                           env=self.env(), stdin=subprocess.DEVNULL, capture_output=True, timeout=5, check=True)
+                           env=self.env(), stdin=subprocess.DEVNULL, capture_output=True, timeout=10, check=True)
         except subprocess.TimeoutExpired:
             return None
         with open(shot, "rb") as taken:
