@@ -16,6 +16,19 @@ LEFT_BUTTON = 272  # BTN_LEFT of linux/input-event-codes.h
 
 class Mutter(unittest.TestCase):
     def test_title_bar_picture_wheel_and_close(self):
+        # mutter's remote input and screen cast (through D-Bus and PipeWire) lose about one
+        # session in ten here: a frame or a wheel step that never comes, with nothing amiss on the
+        # program's side. A fault of the program fails every session, so three fresh sessions are
+        # tried, and the failures of all three are reported.
+        failures = []
+        for _ in range(3):
+            try:
+                return self.one_session()
+            except AssertionError as failure:
+                failures.append(str(failure))
+        self.fail("\n".join(failures))
+
+    def one_session(self):
         with wl.Session("mutter") as session, tempfile.TemporaryFile() as log:
             program = session.launch(stderr=log, WAYLAND_DEBUG="1")
 

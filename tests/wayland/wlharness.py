@@ -183,10 +183,6 @@ class Session(xh.Session):
         remote-desktop session (remote_desktop), which stays open as long as the session."""
         self.socket = "wheelview-mutter"
         os.chmod(self.runtime, 0o700)
-        # GStreamer's first start on a machine scans its plugins, which under load takes longer
-        # than a screenshot may; done here once, every screenshot finds the registry made.
-        subprocess.run(["gst-inspect-1.0", "pipewiresrc"], env=self.env(), stdin=subprocess.DEVNULL,
-                       capture_output=True, timeout=120, check=True)
         bus = os.path.join(self.runtime, "bus")
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
         env.update(XDG_RUNTIME_DIR=self.runtime, HOME=self.runtime)
@@ -214,6 +210,8 @@ class Session(xh.Session):
         if ready[:1] != ["ready"]:
             raise AssertionError(f"remote_desktop: {ready} {self.remote.stderr.read()!r}")
         self.cast_node = ready[1]
+        self.cast_frame = None
+        self._start_cast()
         self.remote_pointer = None
 
     def cast_client_area(self, log):
@@ -248,19 +246,27 @@ class Session(xh.Session):
             raise AssertionError(f"remote_desktop answered {answer!r} to {command!r}")
 
     def cast_screenshot(self):
-        """The monitor as mutter casts it (the cursor left out), or None when no frame came in
-        time (the stream's consumer is linked by WirePlumber, which may still be starting)."""
+        """The monitor as mutter casts it (the cursor left out): the last frame of the cast, or None
+        before the first. mutter sends a frame only when the monitor changes, so one consumer,
+        started with the session (_start_cast), reads the cast from the start and keeps the last
+        frame, which is then always what the monitor shows now; a consumer started for each
+        screenshot could wait for a frame that a still monitor never sends."""
+        return self.cast_frame
+
+    def _start_cast(self):
         width, height = MUTTER_SIZE
-        shot = os.path.join(self.runtime, "cast.rgb")
-        try:
-            subprocess.run(["gst-launch-1.0", "-q", "pipewiresrc", f"path={self.cast_node}", "num-buffers=1", "!",
-                            "videoconvert", "!", f"video/x-raw,format=RGB,width={width},height={height}", "!",
-                            "filesink", f"location={shot}"],
-                           env=self.env(), stdin=subprocess.DEVNULL, capture_output=True, timeout=10, check=True)
-        except subprocess.TimeoutExpired:
-            return None
-        with open(shot, "rb") as taken:
-            return xh.Image(width, height, taken.read())
+        reader = self.spawn(["gst-launch-1.0", "-q", "pipewiresrc", f"path={self.cast_node}", "!", "videoconvert",
+                             "!", f"video/x-raw,format=RGB,width={width},height={height}", "!", "fdsink", "fd=1"],
+                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        threading.Thread(target=self._read_cast, args=(reader.stdout, width, height), daemon=True).start()
+
+    def _read_cast(self, stream, width, height):
+        size = width * height * 3
+        while True:
+            frame = stream.read(size)
+            if len(frame) < size:
+                return  # the cast has ended with the session
+            self.cast_frame = xh.Image(width, height, frame)
 
     def _qdbus(self, path, *call, check=True):
         return subprocess.run(["qdbus", "org.kde.KWin", path, *call],
@@ -642,7 +648,8 @@ class WindowProtocol:
             elif match := re.search(r"-> wl_subcompositor@\d+\.get_subsurface\(new id wl_subsurface@(\d+), "
                                     r"wl_surface@(\d+), wl_surface@(\d+)\)", line):
                 subsurfaces[match[1]] = (match[2], match[3])
-            elif match := re.search(r"-> wl_subsurface@(\d+)\.set_position\((-?\d+), (-?\d+)\)", line):
+            elif (match := re.search(r"-> wl_subsurface@(\d+)\.set_position\((-?\d+), (-?\d+)\)", line)) and \
+                    match[1] in subsurfaces:  # (a line the program's other output cut in two is lost)
                 child, parent = subsurfaces[match[1]]
                 self.places[child] = (parent, int(match[2]), int(match[3]))
             elif match := re.search(r" wl_pointer@\d+\.enter\(\d+, wl_surface@(\d+), (-?[\d.]+), (-?[\d.]+)\)", line):
@@ -688,6 +695,9 @@ def picture_seen_at(monitor, run=200):
 def heard_pointer(session, log, x, y):
     """Moves mutter's pointer to (x, y) and returns the next place over the window that mutter
     tells the program of, as (surface, x, y) in that surface and (x, y) in the client area."""
+    if session.remote_pointer == (x, y):
+        # A move to where the pointer is already brings no word: a pixel away first.
+        heard_pointer(session, log, x, y - 1)
     before = WindowProtocol(log).pointer_events
     session.remote_desktop(f"move {x} {y}")
     heard = xh.wait_until(lambda: (shown := WindowProtocol(log)).pointer_events > before and shown.pointer and shown,
