@@ -15,6 +15,20 @@
 
 namespace ui::platform::x11 {
 
+namespace {
+
+std::size_t BytesOf(const XImage& image) {
+  return static_cast<std::size_t>(image.bytes_per_line) * static_cast<std::size_t>(image.height);
+}
+
+// Frees the XImage alone: its pixels belong to the store.
+void DestroyImage(XImage* image) {
+  image->data = nullptr;
+  XDestroyImage(image);
+}
+
+}  // namespace
+
 BackBuffer::BackBuffer(Connection& connection, ::Window window)
     : connection_(connection), window_(window), direct_(connection.conversion.IsIdentity()) {
   XGCValues values = {};
@@ -31,7 +45,8 @@ BackBuffer::~BackBuffer() {
 SurfaceDrawing BackBuffer::Lock(int width, int height, const TRect& painted) {
   width = std::clamp(width, 1, kMaxCoordinate);
   height = std::clamp(height, 1, kMaxCoordinate);
-  Hold(retention_.ForPaint(width, height, BufferRetention::Clock::now()));
+  Store(retention_.ForPaint(width, height, BufferRetention::Clock::now()));
+  LayOut(width, height);
   PopulateRows(std::min(painted.Bottom, height));
   if (direct_) {
     return SurfaceDrawing(Surface{reinterpret_cast<uint32_t*>(image_->data), width, height, image_->bytes_per_line / 4});
@@ -46,23 +61,49 @@ std::optional<BufferRetention::Clock::time_point> BackBuffer::TrimDue() const {
 }
 
 void BackBuffer::Trim(BufferRetention::Clock::time_point now) {
-  if (putInFlight_) return;
-  Hold(retention_.Trim(now));
+  if (putInFlight_ || image_ == nullptr) return;
+  const int width = image_->width;
+  const int height = image_->height;
+  Store(retention_.Trim(now));
+  LayOut(width, height);  // the size trimmed to: it fits
 }
 
-// The image of the size given, made anew when the size held changes. Its pixels are then
+// A store for an image of the size given, made anew when that size changes. Its pixels are then
 // undefined: only what is painted next is put.
-void BackBuffer::Hold(BufferRetention::Size size) {
-  if (size == BufferRetention::Size{width_, height_}) return;
-  Release();  // before the new image: never both at once
-  width_ = size.Width;
-  height_ = size.Height;
-  if (!CreateShared(width_, height_)) CreatePlain(width_, height_);
+void BackBuffer::Store(BufferRetention::Size size) {
+  if (store_ != nullptr && size == stored_) return;
+  Release();  // before the new store: never both at once
+  if (!CreateShared(size)) CreatePlain(size);
+  stored_ = size;
+}
+
+// The image over the store at width x height. A new layout leaves its pixels undefined, as a new
+// store does: every size change brings a paint of what the window shows.
+void BackBuffer::LayOut(int width, int height) {
+  if (image_ != nullptr && image_->width == width && image_->height == height) return;
+  ReleaseImage();
+  XImage* image = CreateImage(width, height, store_);
+  if (BytesOf(*image) > storeBytes_) {
+    DestroyImage(image);
+    throw EPlatformError("the window's image does not fit in its store");
+  }
+  image_ = image;
+}
+
+XImage* BackBuffer::CreateImage(int width, int height, char* data) {
+  Display* display = connection_.display;
+  const auto depth = static_cast<unsigned>(connection_.depth);
+  XImage* image = shared_ ? XShmCreateImage(display, connection_.visual, depth, ZPixmap, data, &segment_,
+                                            static_cast<unsigned>(width), static_cast<unsigned>(height))
+                          : XCreateImage(display, connection_.visual, depth, ZPixmap, 0, data,
+                                         static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
+  if (image == nullptr) throw EPlatformError("cannot create an image of the window's size");
+  return image;
 }
 
 void BackBuffer::Put(const TRect& rect) {
-  if (connection_.Lost()) return;
-  const TRect area = rect.Intersect({0, 0, width_, height_});
+  if (connection_.Lost() || image_ == nullptr) return;
+  const TRect area = rect.Intersect({0, 0, image_->width, image_->height});
   if (area.IsEmpty()) return;
   const auto width = static_cast<unsigned>(area.Width());
   const auto height = static_cast<unsigned>(area.Height());
@@ -77,18 +118,18 @@ void BackBuffer::Put(const TRect& rect) {
   }
 }
 
-bool BackBuffer::CreateShared(int width, int height) {
+bool BackBuffer::CreateShared(BufferRetention::Size size) {
   if (!connection_.hasShm || connection_.Lost()) return false;
   Display* display = connection_.display;
-  image_ = XShmCreateImage(display, connection_.visual, static_cast<unsigned>(connection_.depth), ZPixmap, nullptr,
-                           &segment_, static_cast<unsigned>(width), static_cast<unsigned>(height));
-  if (image_ == nullptr) return false;
-  const auto bytes = static_cast<std::size_t>(image_->bytes_per_line) * static_cast<std::size_t>(image_->height);
+  shared_ = true;
+  XImage* probe = CreateImage(size.Width, size.Height, nullptr);
+  const std::size_t bytes = BytesOf(*probe);
+  DestroyImage(probe);
   segment_.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
   void* address = segment_.shmid < 0 ? reinterpret_cast<void*>(-1) : shmat(segment_.shmid, nullptr, 0);
   bool attached = false;
   if (address != reinterpret_cast<void*>(-1)) {
-    segment_.shmaddr = image_->data = static_cast<char*>(address);
+    segment_.shmaddr = static_cast<char*>(address);
     segment_.readOnly = False;
     ErrorTrap trap(display);
     attached = XShmAttach(display, &segment_) != 0 && !trap.Failed();
@@ -97,60 +138,64 @@ bool BackBuffer::CreateShared(int width, int height) {
   if (segment_.shmid >= 0) shmctl(segment_.shmid, IPC_RMID, nullptr);
   if (!attached) {
     if (address != reinterpret_cast<void*>(-1)) shmdt(address);
-    XDestroyImage(image_);
-    image_ = nullptr;
+    shared_ = false;
     connection_.hasShm = false;  // a refusal (e.g. a remote display) will not change
     return false;
   }
-  shared_ = true;
-  populatedRows_ = 0;
+  store_ = segment_.shmaddr;
+  storeBytes_ = bytes;
+  populatedBytes_ = 0;
   return true;
 }
 
-// The shared image's pages down to row `bottom`, taken before a paint writes them: in one go they
-// cost a fraction of a fault each on first touch. Only the rows a paint reaches: the first band
-// of a large new image does not wait for the pages of the whole. Older kernels refuse the advice,
-// which changes nothing else.
+void BackBuffer::CreatePlain(BufferRetention::Size size) {
+  shared_ = false;
+  XImage* probe = CreateImage(size.Width, size.Height, nullptr);
+  const std::size_t bytes = BytesOf(*probe);
+  DestroyImage(probe);
+  store_ = static_cast<char*>(std::malloc(bytes));
+  if (store_ == nullptr) throw std::bad_alloc();
+  storeBytes_ = bytes;
+}
+
+// The shared store's pages down to row `bottom` of the image, taken before a paint writes them:
+// in one go they cost a fraction of a fault each on first touch. Only the rows a paint reaches:
+// the first band of a large new image does not wait for the pages of the whole. Older kernels
+// refuse the advice, which changes nothing else.
 void BackBuffer::PopulateRows(int bottom) {
 #ifdef MADV_POPULATE_WRITE
-  if (!shared_ || bottom <= populatedRows_) return;
-  const auto rowBytes = static_cast<std::size_t>(image_->bytes_per_line);
+  if (!shared_ || bottom <= 0) return;
+  const std::size_t end = static_cast<std::size_t>(image_->bytes_per_line) * static_cast<std::size_t>(bottom);
+  if (end <= populatedBytes_) return;
   const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
   // The advice takes whole pages from a page boundary; the segment starts on one.
-  const std::size_t start = rowBytes * static_cast<std::size_t>(populatedRows_) / page * page;
-  madvise(image_->data + start, rowBytes * static_cast<std::size_t>(bottom) - start, MADV_POPULATE_WRITE);
-  populatedRows_ = bottom;
+  const std::size_t start = populatedBytes_ / page * page;
+  madvise(store_ + start, end - start, MADV_POPULATE_WRITE);
+  populatedBytes_ = end;
 #else
   (void)bottom;
 #endif
 }
 
-void BackBuffer::CreatePlain(int width, int height) {
-  Display* display = connection_.display;
-  XImage* image = XCreateImage(display, connection_.visual, static_cast<unsigned>(connection_.depth), ZPixmap, 0,
-                               nullptr, static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
-  if (image == nullptr) throw EPlatformError("cannot create an image of the window's size");
-  image->data = static_cast<char*>(
-      std::malloc(static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(height)));
-  if (image->data == nullptr) {
-    XDestroyImage(image);
-    throw std::bad_alloc();
-  }
-  image_ = image;
-  shared_ = false;
+void BackBuffer::ReleaseImage() {
+  if (image_ == nullptr) return;
+  DestroyImage(image_);
+  image_ = nullptr;
 }
 
 void BackBuffer::Release() {
-  if (image_ == nullptr) return;
+  ReleaseImage();
+  if (store_ == nullptr) return;
   if (shared_) {
     // The server handles the detach after every earlier put, so no wait is needed.
     if (!connection_.Lost()) XShmDetach(connection_.display, &segment_);
-    XDestroyImage(image_);  // frees the XImage only; the pixels are the segment's
     shmdt(segment_.shmaddr);
   } else {
-    XDestroyImage(image_);  // frees the pixels too
+    std::free(store_);
   }
-  image_ = nullptr;
+  store_ = nullptr;
+  storeBytes_ = 0;
+  stored_ = {};
   shared_ = false;
   putInFlight_ = false;
 }

@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -24,10 +25,11 @@ class BackBuffer {
   BackBuffer(const BackBuffer&) = delete;
   BackBuffer& operator=(const BackBuffer&) = delete;
 
-  // The drawing onto width x height pixels, of which `painted` is about to be written. The image
-  // grows to the largest size painted and gives the excess back as BufferRetention says. The
-  // window paints only when no put is in flight (PutInFlight), so the server never reads an image
-  // that is being written.
+  // The drawing onto width x height pixels, of which `painted` is about to be written. The pixels
+  // lie in a store that grows to the largest size painted and gives the excess back as
+  // BufferRetention says; the image is laid out in it at the size painted, row after row, so that
+  // a narrow paint in a store made wide touches only its own pages. The window paints only when
+  // no put is in flight (PutInFlight), so the server never reads an image that is being written.
   SurfaceDrawing Lock(int width, int height, const TRect& painted = {0, 0, kMaxCoordinate, kMaxCoordinate});
   // Whether an image is held: none before the first paint (and none once the connection is gone).
   bool HoldsImage() const { return image_ != nullptr; }
@@ -37,17 +39,20 @@ class BackBuffer {
   void OnPutCompleted() { putInFlight_ = false; }
   // A shared put was sent and the server has not yet said it has read the image.
   bool PutInFlight() const { return putInFlight_; }
-  // When the image may shrink to the last paint's size, as BufferRetention says; none when it
+  // When the store may shrink to the last paint's size, as BufferRetention says; none when it
   // need not, or while a put is in flight (the completion event wakes the loop to ask again).
   std::optional<BufferRetention::Clock::time_point> TrimDue() const;
-  // At TrimDue: the image made anew at the last paint's size, the excess given back.
+  // At TrimDue: the store made anew at the last paint's size, the excess given back.
   void Trim(BufferRetention::Clock::time_point now);
 
  private:
-  void Hold(BufferRetention::Size size);
+  void Store(BufferRetention::Size size);
+  void LayOut(int width, int height);
+  XImage* CreateImage(int width, int height, char* data);
   void PopulateRows(int bottom);
-  bool CreateShared(int width, int height);
-  void CreatePlain(int width, int height);
+  bool CreateShared(BufferRetention::Size size);
+  void CreatePlain(BufferRetention::Size size);
+  void ReleaseImage();
   void Release();
 
   Connection& connection_;
@@ -55,12 +60,13 @@ class BackBuffer {
   GC gc_;
   const bool direct_;  // the image is a 32-bit surface: no conversion
   BufferRetention retention_;
-  int width_ = 0;      // the size of the image held
-  int height_ = 0;
-  XImage* image_ = nullptr;  // the window-sized image: shared or plain
+  BufferRetention::Size stored_;  // the size the store was made for
+  char* store_ = nullptr;         // the pixels: the shared segment or a block of our own
+  std::size_t storeBytes_ = 0;
   XShmSegmentInfo segment_ = {};
   bool shared_ = false;
-  int populatedRows_ = 0;  // of the shared image, from the top: its pages are taken
+  XImage* image_ = nullptr;  // the store laid out at the size last painted
+  std::size_t populatedBytes_ = 0;  // of the shared store, from its start: its pages are taken
   bool putInFlight_ = false;
 };
 
