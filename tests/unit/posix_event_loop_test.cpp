@@ -74,6 +74,19 @@ class ScriptedLoop final : public ui::platform::core::EventLoop<int, ScriptedWin
 
 TMessage Message(uint32_t msg) { return TMessage{msg, 0, 0, 0}; }
 
+// A loop with two windows, under the handles 1 and 2.
+class EventLoopWithTwoWindows : public ::testing::Test {
+ protected:
+  EventLoopWithTwoWindows() {
+    loop.registry.Add(1, &first);
+    loop.registry.Add(2, &second);
+  }
+
+  ScriptedLoop loop;
+  ScriptedWindow first;
+  ScriptedWindow second;
+};
+
 TEST(EventLoop, ATurnDeliversWhatIsQueuedThenPaints) {
   ScriptedLoop loop;
   ScriptedWindow window(true);
@@ -84,12 +97,10 @@ TEST(EventLoop, ATurnDeliversWhatIsQueuedThenPaints) {
   EXPECT_TRUE(loop.timeouts.empty());  // it had work: it did not sleep
 }
 
-TEST(EventLoop, WhileABoxIsUpOnlyItTakesInputAndOnlyItIsPainted) {
-  ScriptedLoop loop;
-  ScriptedWindow owner(true);
-  ScriptedWindow box(true);
-  loop.registry.Add(1, &owner);
-  loop.registry.Add(2, &box);
+TEST_F(EventLoopWithTwoWindows, WhileABoxIsUpOnlyItTakesInputAndOnlyItIsPainted) {
+  ScriptedWindow& owner = first;
+  ScriptedWindow& box = second;
+  owner.damaged = box.damaged = true;
   loop.events = {{{1, Message(ui::WM_MOUSEWHEEL)},
                   {1, Message(ui::WM_KEYDOWN)},
                   {1, Message(ui::WM_SIZE)},
@@ -104,13 +115,10 @@ TEST(EventLoop, WhileABoxIsUpOnlyItTakesInputAndOnlyItIsPainted) {
   EXPECT_EQ(owner.received, (std::vector<uint32_t>{ui::WM_SIZE, ui::WM_CLOSE, ui::WM_MOUSEWHEEL, ui::WM_PAINT}));
 }
 
-TEST(EventLoop, AWindowDestroyedByAMessageTakesItsPostedMessagesWithIt) {
-  ScriptedLoop loop;
-  ScriptedWindow closing;
-  ScriptedWindow other;
+TEST_F(EventLoopWithTwoWindows, AWindowDestroyedByAMessageTakesItsPostedMessagesWithIt) {
+  ScriptedWindow& closing = first;
+  ScriptedWindow& other = second;
   ScriptedWindow successor;  // made at once, under the handle the closed one had (a reused address)
-  loop.registry.Add(1, &closing);
-  loop.registry.Add(2, &other);
   closing.onMessage = [&](const TMessage&) {
     loop.registry.Remove(1);
     loop.registry.Add(1, &successor);
@@ -122,12 +130,7 @@ TEST(EventLoop, AWindowDestroyedByAMessageTakesItsPostedMessagesWithIt) {
   EXPECT_TRUE(successor.received.empty());
 }
 
-TEST(EventLoop, AnEndRequestReachesEveryWindowAsEndSession) {
-  ScriptedLoop loop;
-  ScriptedWindow first;
-  ScriptedWindow second;
-  loop.registry.Add(1, &first);
-  loop.registry.Add(2, &second);
+TEST_F(EventLoopWithTwoWindows, AnEndRequestReachesEveryWindowAsEndSession) {
   // A box that is up when the request comes closes unanswered; the main loop ends the session.
   ScriptedWindow box;
   loop.registry.Add(3, &box);
@@ -164,9 +167,8 @@ TEST(EventLoop, SleepsWithoutTimeoutUnlessAnImageHoldsMoreThanItNeeds) {
     loop.registry.Add(2, &large);
     large.trimDue = Clock::now() - std::chrono::milliseconds(1);
     EXPECT_FALSE(loop.Turn());
-    EXPECT_EQ(loop.timeouts.at(0), 0);
-    EXPECT_EQ(large.trims, 1);
-    EXPECT_EQ(loop.timeouts.at(1), -1);  // given back: no deadline left
+    EXPECT_EQ(large.trims, 1);  // given back before the first sleep,
+    EXPECT_EQ(loop.timeouts.at(0), -1);  // which then has no deadline
   }
 }
 

@@ -101,26 +101,25 @@ class EventLoop {
 
   // A settled program has no deadline and waits without a timeout, taking no processor time;
   // an image that holds more than it needs gives the excess back at its deadline.
-  bool Wait() {
-    const bool connected = WaitForEvents(signals_.Fd(), MillisecondsToNextTrim());
+  bool Wait() { return WaitForEvents(signals_.Fd(), TrimDueBuffers()); }
+
+  // Gives back the excess of each image whose deadline has come, in the same walk that finds the
+  // next deadline: the milliseconds to it, rounded up so that the wait never ends before it and
+  // spins; -1 when no image holds more than it needs.
+  int TrimDueBuffers() {
     if constexpr (TrimsBuffer<WindowT>) {
       const auto now = BufferRetention::Clock::now();
-      Windows().ForEach([now](WindowT& window) {
-        if (const auto due = window.BufferTrimDue(); due && *due <= now) window.TrimBuffer(now);
-      });
-    }
-    return connected;
-  }
-
-  // Rounded up, so that the wait never ends before the deadline and spins.
-  int MillisecondsToNextTrim() const {
-    if constexpr (TrimsBuffer<WindowT>) {
       std::optional<BufferRetention::Clock::time_point> next;
-      Windows().ForEach([&next](WindowT& window) {
-        if (const auto due = window.BufferTrimDue(); due && (!next || *due < *next)) next = due;
+      Windows().ForEach([now, &next](WindowT& window) {
+        auto due = window.BufferTrimDue();
+        if (due && *due <= now) {
+          window.TrimBuffer(now);
+          due = window.BufferTrimDue();
+        }
+        if (due && (!next || *due < *next)) next = due;
       });
       if (!next) return -1;
-      const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - BufferRetention::Clock::now());
+      const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - now);
       return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(wait.count(), 0, BufferRetention::kSettled.count()));
     }
     return -1;
