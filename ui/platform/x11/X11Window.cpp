@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "ui/classes/Exception.h"
+#include "ui/platform/x11/IconProperty.h"
 #include "ui/platform/x11/Input.h"
 #include "ui/platform/x11/Monitors.h"
 #include "ui/platform/x11/Properties.h"
@@ -82,25 +83,8 @@ void X11Window::WritePendingIcon() {
 }
 
 void X11Window::WriteIcon(const std::vector<IconImage>& images) {
-  // _NET_WM_ICON: for each image its width, height and ARGB pixels, each in one CARDINAL.
-  // Sized once: grown by doubling, the old and the new block together would be the largest the
-  // process ever holds after the picture, for a moment.
-  std::size_t total = 0;
-  for (const IconImage& image : images)
-    total += 2 + static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height);
-  std::vector<long> values;
-  values.reserve(total);
-  for (const IconImage& image : images) {
-    values.push_back(image.Width);
-    values.push_back(image.Height);
-    const std::size_t count = static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height);
-    for (std::size_t i = 0; i < count; ++i) values.push_back(static_cast<long>(image.Pixel(i)));
-  }
-  if (values.empty()) {
+  if (images.empty() || !WriteIconProperty(connection_->display, handle_, connection_->atoms.NET_WM_ICON, images))
     XDeleteProperty(connection_->display, handle_, connection_->atoms.NET_WM_ICON);
-  } else {
-    WriteLongs(connection_->display, handle_, connection_->atoms.NET_WM_ICON, XA_CARDINAL, values);
-  }
 }
 
 void X11Window::SetClientSize(int width, int height) {
