@@ -34,8 +34,25 @@ class Identity(xh.ProgramTestCase):
         # the data of those five (2 cardinals of size plus w*h pixels each).
         raw = self.session.run(["xprop", "-len", "100000000", "-notype", "-f", "_NET_WM_ICON", "32c", "-id",
                                 str(self.window), "_NET_WM_ICON"])
-        count = len(raw.partition("=")[2].split(","))
-        self.assertEqual(count, sum(2 + w * h for w, h in sizes))
+        values = [int(value) for value in raw.partition("=")[2].split(",")]
+        self.assertEqual(len(values), sum(2 + w * h for w, h in sizes))
+        images, at = {}, 0
+        while at < len(values):
+            width, height = values[at], values[at + 1]
+            images[width] = values[at + 2:at + 2 + width * height]
+            at += 2 + width * height
+        # (size, x, y): ARGB, alpha not premultiplied, as another decoder reads assets/icon/*.png.
+        pixels = {
+            (16, 0, 0): 0x00000000, (16, 8, 8): 0xFFE81C28, (16, 12, 10): 0xFF2E70CF, (16, 1, 12): 0xCC103C88,
+            (24, 12, 12): 0xFFE81C28, (24, 6, 8): 0xFF478FE2,
+            (32, 16, 16): 0xFFE81C28, (32, 24, 21): 0xFF2D6FCF,
+            (48, 24, 24): 0xFFE81C28, (48, 12, 16): 0xFF4890E3,
+            (256, 0, 0): 0x00000000, (256, 128, 128): 0xFFE81C28, (256, 64, 85): 0xFF4991E3,
+            (256, 16, 187): 0xF1103C88, (256, 192, 170): 0xFF2D6FCF,
+        }
+        for (size, x, y), argb in pixels.items():
+            with self.subTest(size=size, x=x, y=y):
+                self.assertEqual(f"{images[size][y * size + x]:08X}", f"{argb:08X}")
 
     def test_one_top_level_window(self):
         mask = self.resource_mask()
