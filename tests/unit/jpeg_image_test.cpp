@@ -13,6 +13,7 @@
 #include <jpeglib.h>
 
 #include "ui/classes/Exception.h"
+#include "ui/classes/Resources.h"
 #include "ui/classes/Stream.h"
 #include "ui/graphics/Canvas.h"
 #include "ui/platform/surface/SurfaceDrawing.h"
@@ -389,6 +390,27 @@ TEST(JPEGImage, ReloadForgetsTheDecodedBitmap) {
   EXPECT_EQ(image.Width(), 16);
   image.Draw(target.canvas, {0, 0, 16, 8});
   EXPECT_EQ(image.DecodedBitmap()->Width(), 16);
+}
+
+// Bytes that are not the program's own may go as soon as the picture is read: the picture keeps
+// a copy and decodes what it read. Bytes registered as a resource stay; the picture decodes them.
+TEST(JPEGImage, DecodesWhatItReadWhereverTheBytesWere) {
+  const Bytes jpeg = EncodeFixture();
+  int width = 0, height = 0;
+  const Bytes expected = DirectDecode(jpeg, width, height);
+  static Bytes registered = Block(jpeg);  // lives as long as the resource table
+  RegisterResource("JPEGImage test picture", registered);
+  for (const bool builtIn : {false, true}) {
+    SCOPED_TRACE(builtIn ? "a resource" : "a buffer overwritten after the read");
+    Bytes transient = Block(jpeg);
+    TJPEGImage image;
+    TByteReader reader(builtIn ? std::span<const uint8_t>(registered) : std::span<const uint8_t>(transient));
+    image.ReadData(reader);
+    std::fill(transient.begin(), transient.end(), uint8_t{0});
+    TestCanvas target;
+    image.Draw(target.canvas, {0, 0, 64, 48});
+    EXPECT_EQ(PixelsOf(*image.DecodedBitmap()), expected);
+  }
 }
 
 }  // namespace

@@ -238,7 +238,7 @@ TEST(MainWindowLayout, StoresTheRealPicture) {
   EXPECT_EQ(std::string(block.begin() + 15, block.end()), jpeg);
 }
 
-TEST(LayoutSource, DefinesAnAlignedArrayAndASpanOverIt) {
+TEST(LayoutSource, DefinesAnAlignedArrayAndASpanOverItRegisteredAsAResource) {
   std::vector<uint8_t> data(33);
   for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 8);
   const std::string source = layout::MakeLayoutSource(data, "app::forms::Unit1Layout");
@@ -251,6 +251,9 @@ TEST(LayoutSource, DefinesAnAlignedArrayAndASpanOverIt) {
   EXPECT_NE(source.find("namespace app {\nnamespace forms {\n"), std::string::npos) << source;
   EXPECT_NE(source.find("extern const std::span<const std::uint8_t> Unit1Layout;"), std::string::npos) << source;
   EXPECT_NE(source.find("const std::span<const std::uint8_t> Unit1Layout{kLayoutData, sizeof kLayoutData};"), std::string::npos);
+  EXPECT_NE(source.find("ui::RegisterResource(\"app::forms::Unit1Layout\", {kLayoutData, sizeof kLayoutData});"),
+            std::string::npos)
+      << source;
   EXPECT_NE(source.find("}  // namespace forms\n}  // namespace app\n"), std::string::npos) << source;
 }
 

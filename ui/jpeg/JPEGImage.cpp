@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ui/classes/Exception.h"
+#include "ui/classes/Resources.h"
 #include "ui/graphics/Canvas.h"
 #include "ui/graphics/Picture.h"
 #include "ui/jpeg/JpegCodec.h"
@@ -35,13 +36,18 @@ void TJPEGImage::ReadData(TByteReader& reader) {
     throw EReadError("JPEG data length " + std::to_string(length) + " runs past the " +
                      std::to_string(reader.Remaining()) + " bytes present");
   const auto data = reader.ReadBytes(static_cast<std::size_t>(length));
-  std::vector<uint8_t> bytes(data.begin(), data.end());
+  // The program's own picture is in its read-only data for good: viewed there, it is not a
+  // quarter of a megabyte more on the heap. Any other bytes are copied, their source may go.
+  std::vector<uint8_t> owned;
+  if (!IsResourceData(data)) owned.assign(data.begin(), data.end());
+  const std::span<const uint8_t> bytes = owned.empty() ? data : std::span<const uint8_t>(owned);
 
   jpeg::HeaderInfo header;
   if (!bytes.empty()) {
     if (const int code = jpeg::ReadHeader(bytes.data(), bytes.size(), &header)) ThrowJpegError(code);
   }
-  bytes_ = std::move(bytes);
+  ownedBytes_ = std::move(owned);  // a vector's move keeps its block, so `bytes` stays valid
+  bytes_ = bytes;
   width_ = header.Width;
   height_ = header.Height;
   grayscale_ = header.Grayscale;

@@ -3,6 +3,7 @@
 // first draw, into a bitmap that every later draw reuses (also when that decode failed part-way).
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "ui/graphics/Bitmap.h"
@@ -27,6 +28,9 @@ struct TJPEGSettings {
 
 class TJPEGImage : public TGraphic {
  public:
+  TJPEGImage() = default;
+  TJPEGImage(const TJPEGImage&) = delete;  // bytes_ may point into ownedBytes_
+  TJPEGImage& operator=(const TJPEGImage&) = delete;
   int Width() const override { return width_; }
   int Height() const override { return height_; }
   bool Empty() const override { return width_ == 0 || height_ == 0; }
@@ -45,7 +49,8 @@ class TJPEGImage : public TGraphic {
   void Decode();
 
   TJPEGSettings settings_;
-  std::vector<uint8_t> bytes_;
+  std::span<const uint8_t> bytes_;       // the picture: in ownedBytes_, or built into the program
+  std::vector<uint8_t> ownedBytes_;
   int width_ = 0;
   int height_ = 0;
   bool grayscale_ = false;
