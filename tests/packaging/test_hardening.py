@@ -63,7 +63,7 @@ class HardeningTest(unittest.TestCase):
                 for producer in producers:
                     flags = producer.split()
                     self.assertEqual([s for s in switches if s not in flags], [], producer)
-                # The program builds in batches of 16 files (the unity build): 9 units in December 2026.
+                # The program builds in batches of 32 files (the unity build): 7 units in December 2026.
                 self.assertGreater(len(producers), 5, "the program's units")
 
 
