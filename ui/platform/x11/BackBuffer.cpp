@@ -101,6 +101,14 @@ XImage* BackBuffer::CreateImage(int width, int height, char* data) {
   return image;
 }
 
+// The bytes an image of the size takes, rows padded as the kind of image (shared or not) pads them.
+std::size_t BackBuffer::StoreBytes(BufferRetention::Size size) {
+  XImage* probe = CreateImage(size.Width, size.Height, nullptr);
+  const std::size_t bytes = BytesOf(*probe);
+  DestroyImage(probe);
+  return bytes;
+}
+
 void BackBuffer::Put(const TRect& rect) {
   if (connection_.Lost() || image_ == nullptr) return;
   const TRect area = rect.Intersect({0, 0, image_->width, image_->height});
@@ -122,9 +130,7 @@ bool BackBuffer::CreateShared(BufferRetention::Size size) {
   if (!connection_.hasShm || connection_.Lost()) return false;
   Display* display = connection_.display;
   shared_ = true;
-  XImage* probe = CreateImage(size.Width, size.Height, nullptr);
-  const std::size_t bytes = BytesOf(*probe);
-  DestroyImage(probe);
+  const std::size_t bytes = StoreBytes(size);
   segment_.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
   void* address = segment_.shmid < 0 ? reinterpret_cast<void*>(-1) : shmat(segment_.shmid, nullptr, 0);
   bool attached = false;
@@ -150,9 +156,7 @@ bool BackBuffer::CreateShared(BufferRetention::Size size) {
 
 void BackBuffer::CreatePlain(BufferRetention::Size size) {
   shared_ = false;
-  XImage* probe = CreateImage(size.Width, size.Height, nullptr);
-  const std::size_t bytes = BytesOf(*probe);
-  DestroyImage(probe);
+  const std::size_t bytes = StoreBytes(size);
   store_ = static_cast<char*>(std::malloc(bytes));
   if (store_ == nullptr) throw std::bad_alloc();
   storeBytes_ = bytes;

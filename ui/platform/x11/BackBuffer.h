@@ -49,6 +49,7 @@ class BackBuffer {
   void Store(BufferRetention::Size size);
   void LayOut(int width, int height);
   XImage* CreateImage(int width, int height, char* data);
+  std::size_t StoreBytes(BufferRetention::Size size);
   void PopulateRows(int bottom);
   bool CreateShared(BufferRetention::Size size);
   void CreatePlain(BufferRetention::Size size);

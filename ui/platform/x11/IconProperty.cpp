@@ -42,8 +42,7 @@ class ValueStream {
 // ChangeProperty's fixed part, and the length word that a big request adds.
 constexpr unsigned long kRequestHeader = sz_xChangePropertyReq / 4 + 1;
 
-}  // namespace
-
+// The property's length in 32-bit values: for each image its width, height and pixels.
 unsigned long IconPropertyLength(const std::vector<IconImage>& images) {
   unsigned long length = 0;
   for (const IconImage& image : images)
@@ -51,10 +50,13 @@ unsigned long IconPropertyLength(const std::vector<IconImage>& images) {
   return length;
 }
 
+}  // namespace
+
 bool WriteIconProperty(Display* display, ::Window window, Atom property, const std::vector<IconImage>& images) {
   const unsigned long length = IconPropertyLength(images);
-  const unsigned long largest = XExtendedMaxRequestSize(display) != 0 ? static_cast<unsigned long>(XExtendedMaxRequestSize(display))
-                                                                   : static_cast<unsigned long>(XMaxRequestSize(display));
+  // In 4-byte units; 0 for the extended size where the server has no big requests.
+  const long extended = XExtendedMaxRequestSize(display);
+  const auto largest = static_cast<unsigned long>(extended != 0 ? extended : XMaxRequestSize(display));
   if (length + kRequestHeader > largest) return false;
 
   Display* dpy = display;  // the name Xlib's request macros use

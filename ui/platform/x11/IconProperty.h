@@ -10,9 +10,6 @@
 
 namespace ui::platform::x11 {
 
-// The property's length in 32-bit values: for each image its width, height and pixels.
-unsigned long IconPropertyLength(const std::vector<IconImage>& images);
-
 // Replaces `property` with the images as CARDINALs, as one ChangeProperty request: a window
 // manager sees the old value or the whole new one, never a part. False (and nothing sent) when
 // the server takes no request that large.
