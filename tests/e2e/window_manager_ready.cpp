@@ -1,11 +1,18 @@
 // Waits until the window manager takes new windows on: maps a small window and waits for the
 // frame the window manager puts around it (_NET_FRAME_EXTENTS). A window manager announces itself
 // on the root window before its event loop runs, and a map asked for in between may be dropped
-// (openbox does): so the map is asked for again until it is answered. Exit code 0 when the frame
-// came, 1 when none came within ten seconds.
+// (openbox does): so the map is asked for again until it is answered.
+//
+// Prints "ready" once the frame came and then runs, connected, until it is ended: the server gives
+// the next client to connect the slot, and so the window ids, of one that has left, and a window
+// manager still working through the probe's events (a map asked for twice, its destruction seen
+// twice) applies them to the next program's first window, which has the probe's id (openbox then
+// leaves it unmapped). Exit code 1 when no frame came within ten seconds.
 #include <poll.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 
 #include <X11/Xlib.h>
 
@@ -36,6 +43,9 @@ int main() {
     }
   }
   XDestroyWindow(display, probe);
-  XCloseDisplay(display);
-  return framed ? 0 : 1;
+  XFlush(display);
+  if (!framed) return 1;
+  std::printf("ready\n");
+  std::fflush(stdout);
+  for (;;) pause();
 }

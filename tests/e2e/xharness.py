@@ -152,11 +152,18 @@ class XSession(Session):
 
     def _wait_window_manager_ready(self, name):
         """Until the window manager takes new windows on: it announces itself before its event loop
-        runs, and openbox drops a map asked for in between."""
-        result = subprocess.run([helper_path("window_manager_ready")], env=self.env(), stdin=subprocess.DEVNULL,
-                                capture_output=True, timeout=DEADLINE, check=False)
-        if result.returncode != 0:
-            raise AssertionError(f"{name} did not frame a new window: {result.stderr.decode(errors='replace')}")
+        runs, and openbox drops a map asked for in between. The helper stays connected for the
+        session, so that its window's id is never handed to the program (see the helper).
+
+        A key goes first: the first key sent through XTEST switches the server's keyboard, and
+        its keymap, to XTEST's device, and the window manager grabs its keys anew on the change; a
+        key sent while it does (the tests' alt+F4) reaches the focused window instead. The probe's
+        map is answered after the change, which comes first in the window manager's queue."""
+        self.run(["xdotool", "key", "shift"])
+        probe = self.spawn([helper_path("window_manager_ready")], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        if probe.stdout.readline() != b"ready\n":
+            raise AssertionError(f"{name} did not frame a new window (helper exit code {probe.wait()}): "
+                                 f"{probe.stderr.read().decode(errors='replace')}")
 
     def launch(self, command=None, **popen):
         """Starts the program (or another command); returns a Program (window not waited for)."""
@@ -260,7 +267,15 @@ class Program:
         return self.session.geometry(self.window())
 
     def wait_viewable(self):
-        return wait_until(lambda: (g := self.geometry()).viewable and g, "the window to be mapped")
+        try:
+            return wait_until(lambda: (g := self.geometry()).viewable and g, "the window to be mapped")
+        except AssertionError as failure:
+            # Whether a window manager took the window on (its parent, WM_STATE), and where the
+            # program waits.
+            tree = self.session.run(["xwininfo", "-tree", "-id", str(self.window())], check=False)
+            parent = re.search(r"Parent window id: .*", tree)
+            state = self.session.run(["xprop", "-id", str(self.window()), "WM_STATE"], check=False).strip()
+            raise AssertionError(f"{failure}\n{parent and parent.group(0)}; {state}\n{self._where()}") from None
 
     def wait_size(self, width, height):
         return wait_until(lambda: (g := self.geometry()).viewable and (g.width, g.height) == (width, height) and g,
