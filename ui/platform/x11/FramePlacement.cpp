@@ -7,10 +7,14 @@
 
 namespace ui::platform::x11 {
 
-FrameExtents FramePlacement::Frame() {
-  if (!Usable()) return {};
-  if (!frame_) frame_ = ReadFrameExtents(connection_, handle_);
-  return frame_.value_or(FrameExtents{});
+FrameExtents FramePlacement::Frame() { return Published().value_or(FrameExtents{}); }
+
+const std::optional<FrameExtents>& FramePlacement::Published() {
+  if (!frameRead_ && Usable()) {
+    frame_ = ReadFrameExtents(connection_, handle_);
+    frameRead_ = true;
+  }
+  return frame_;
 }
 
 TRect FramePlacement::FrameRect(int clientWidth, int clientHeight) {
@@ -31,7 +35,7 @@ void FramePlacement::MoveTo(int left, int top, int clientWidth, int clientHeight
   requestedLeft_ = left;
   requestedTop_ = top;
   positioned_ = true;
-  if (!everMapped_ && !frame_ && WindowManagerRunning(connection_)) {
+  if (!everMapped_ && !Published() && WindowManagerRunning(connection_)) {
     placedWithoutFrame_ = TPoint{left, top};
   } else {
     placedWithoutFrame_.reset();
@@ -64,15 +68,14 @@ void FramePlacement::WriteHints(int clientWidth, int clientHeight) {
 // The window was centred on its work area before its frame was known. Centre the real frame the
 // same way, once; a window placed anywhere else keeps its place.
 void FramePlacement::OnFrameChanged(int clientWidth, int clientHeight) {
-  frame_.reset();
+  frameRead_ = false;
   if (!placedWithoutFrame_) return;
   const TPoint asked = *placedWithoutFrame_;
   placedWithoutFrame_.reset();
-  const std::optional<FrameExtents> frame = ReadFrameExtents(connection_, handle_);
+  const std::optional<FrameExtents> frame = Published();
   if (!frame) return;
   const TRect area = WorkAreaForRect(connection_, Bounds(asked.X, asked.Y, clientWidth, clientHeight));
   if (asked != CentredCorner(area, clientWidth, clientHeight)) return;
-  frame_ = frame;
   const TPoint corner = CentredCorner(area, int64_t(frame->Left) + clientWidth + frame->Right,
                                       int64_t(frame->Top) + clientHeight + frame->Bottom);
   MoveTo(corner.X, corner.Y, clientWidth, clientHeight);

@@ -40,6 +40,8 @@ class FramePlacement {
 
  private:
   bool Usable() const { return !connection_.Lost(); }
+  // _NET_FRAME_EXTENTS, read once after each change the server reports.
+  const std::optional<FrameExtents>& Published();
 
   Connection& connection_;
   ::Window handle_;
@@ -49,6 +51,9 @@ class FramePlacement {
   bool fixedSize_ = false;
   bool everMapped_ = false;
   std::optional<FrameExtents> frame_;
+  // Whether frame_ holds the property as it stands. A new window has none, and the window is
+  // told of every change (PropertyChangeMask from its creation): nothing to read until then.
+  bool frameRead_ = true;
   // The frame corner asked for before the first map while the frame was unknown.
   std::optional<TPoint> placedWithoutFrame_;
 };

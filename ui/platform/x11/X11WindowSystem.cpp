@@ -20,10 +20,8 @@ std::unique_ptr<Window> X11WindowSystem::CreateWindow(MessageSink& sink, int cli
   return window;
 }
 
-int X11WindowSystem::DpiForRect(const TRect&) {
-  if (connection_->Lost()) return dpi_;
-  return ReadDpi(*connection_);  // one value for the whole screen
-}
+// One value for the whole screen, read at the start and again at each change of the resources.
+int X11WindowSystem::DpiForRect(const TRect&) { return dpi_; }
 
 TRect X11WindowSystem::WorkAreaForRect(const TRect& screenRect) {
   if (connection_->Lost()) return screenRect;
@@ -36,7 +34,7 @@ void X11WindowSystem::ShowMessageBox(const std::string& title, const std::string
 
 std::optional<int> X11WindowSystem::DialogDpi() {
   if (connection_->Lost()) return std::nullopt;
-  return ReadDpi(*connection_);
+  return dpi_;
 }
 
 // The dialog belongs to the shown main window, if any, and is centred on the work area of that
