@@ -12,6 +12,7 @@ goal is reported, not enforced.
 import argparse
 import os
 import random
+import re
 import shutil
 import signal
 import statistics
@@ -27,8 +28,25 @@ FLOOR = "floor (bare Wayland)"
 DEADLINE_S = 15.0
 
 
+def configure_wait_ms(log):
+    """How long the compositor took to answer a client's first commit (the window's initial state)
+    with the first configure, which the first frame waits for; None before that answer."""
+    committed = None
+    for line in log.splitlines():
+        match = re.match(r"\[\s*(\d+\.\d+)\]\s+(-> wl_surface@\d+\.commit\(\)|xdg_surface@\d+\.configure\()", line)
+        if not match:
+            continue
+        stamp = float(match.group(1))
+        if match.group(2).startswith("->"):
+            committed = stamp if committed is None else committed
+        elif committed is not None:
+            return stamp - committed
+    return None
+
+
 def launch(session, argv):
-    """(first frame ms, peak RSS KiB) of one launch, or why no frame came (a string)."""
+    """(first frame ms, peak RSS KiB, the configure's wait ms) of one launch, or why no frame came
+    (a string)."""
     with tempfile.TemporaryFile() as log:
         launched = wl.debug_clock_ms()
         process = subprocess.Popen(argv, env=session.env(WAYLAND_DEBUG="1"), stdin=subprocess.DEVNULL,
@@ -37,11 +55,12 @@ def launch(session, argv):
             end = time.monotonic() + DEADLINE_S
             while time.monotonic() < end and process.poll() is None:
                 log.seek(0)
-                committed = wl.first_commit_ms(log.read().decode(errors="replace"))
+                text = log.read().decode(errors="replace")
+                committed = wl.first_commit_ms(text)
                 if committed is not None:
                     with open(f"/proc/{process.pid}/status") as status:
                         peak = int(status.read().partition("VmHWM:")[2].split()[0])
-                    return wl.debug_clock_since(launched, committed), peak
+                    return wl.debug_clock_since(launched, committed), peak, configure_wait_ms(text)
                 time.sleep(0.001)
             log.seek(0)
             tail = log.read().decode(errors="replace").splitlines()[-3:]
@@ -76,7 +95,8 @@ def measure(compositor, programs, runs):
 
 
 def report(compositor, results):
-    print(f"\n  {compositor}: {'program':<24} {'first frame ms':>15} {'(min..max)':>16} {'peak RSS MiB':>13}")
+    print(f"\n  {compositor}: {'program':<24} {'first frame ms':>15} {'(min..max)':>16} {'peak RSS MiB':>13}"
+          f" {'of it, the configure awaited ms':>32}")
     frame = {}
     for name, runs in results.items():
         if not runs:
@@ -84,7 +104,8 @@ def report(compositor, results):
         frames = [r[0] for r in runs]
         frame[name] = statistics.median(frames)
         print(f"  {'':<{len(compositor) + 1}} {name:<24} {frame[name]:15.1f} {min(frames):7.1f}..{max(frames):<7.1f}"
-              f" {statistics.median([r[1] for r in runs]) / 1024:13.1f}")
+              f" {statistics.median([r[1] for r in runs]) / 1024:13.1f}"
+              f" {statistics.median([r[2] for r in runs if r[2] is not None] or [float('nan')]):32.1f}")
     if "wheelview" in frame and FLOOR in frame:
         ratio = frame["wheelview"] / frame[FLOOR]
         print(f"  {'':<{len(compositor) + 1}} first frame: wheelview / Wayland floor {ratio:8.2f}"
