@@ -4,10 +4,10 @@
 // (openbox does): so the map is asked for again until it is answered.
 //
 // Prints "ready" once the frame came and then runs, connected, until it is ended: the server gives
-// the next client to connect the slot, and so the window ids, of one that has left, and a window
-// manager still working through the probe's events (a map asked for twice, its destruction seen
-// twice) applies them to the next program's first window, which has the probe's id (openbox then
-// leaves it unmapped). Exit code 1 when no frame came within ten seconds.
+// the next client to connect the slot, and so the window ids, of one that has left. Openbox
+// publishes the frame in the middle of taking the probe on; finishing that, and then letting the
+// destroyed probe go, it would act on the next program's first window, which has the probe's id,
+// unmap it and drop that program's own map. Exit code 1 when no frame came within ten seconds.
 #include <poll.h>
 #include <unistd.h>
 
