@@ -310,19 +310,30 @@ struct LumaCase {
 const LumaCase kLumas[] = {{0x000000, 0},  {0xFFFFFF, 255}, {0xFF0000, 76},  {0x00FF00, 150},
                            {0x0000FF, 29}, {0x123456, 46},  {0x808080, 128}};
 
-TEST(X11PixelConversion, GreyRampShowsTheLumaWithinOneStep) {
-  // (levels, largest difference): a full ramp shows the luma itself, within the weights' one.
-  for (const auto& [levels, tolerance] : {std::pair{256, 1}, std::pair{16, 18}, std::pair{2, 255}}) {
+// Each pixel within a step of the luma (a full ramp shows the luma itself, within the weights'
+// one), and over the 8 x 8 matrix the greys average to it within a 64th of a step, plus the
+// weights' one and the table's rounding: two levels show as many white dots of the 64 as the
+// luma's share of 255 (19 for red, 32 for mid grey).
+TEST(X11PixelConversion, GreyRampShowsTheLumaWithinOneStepAndAveragesToIt) {
+  for (const auto& [levels, tolerance] : {std::pair{256, 1}, std::pair{16, 18}, std::pair{2, 0}}) {
     std::vector<uint32_t> pixels(static_cast<std::size_t>(levels));
     std::iota(pixels.begin(), pixels.end(), 0u);
     const PixelConversion ramp = PixelConversion::ForGreyRamp(pixels, {8, false});
+    const double step = 255.0 / (levels - 1);
     for (const LumaCase& c : kLumas) {
+      const std::string where = std::to_string(levels) + " levels, colour " + std::to_string(c.colour);
+      int sum = 0;
       for (int y = 0; y < 8; ++y) {
         for (const uint8_t pixel : Convert(ramp, std::vector<uint32_t>(8, c.colour), 0, y)) {
+          ASSERT_LT(pixel, levels) << where;
           const int grey = pixel * 255 / (levels - 1);
-          EXPECT_LE(std::abs(grey - c.luma), tolerance) << levels << " levels, colour " << std::hex << c.colour;
+          if (levels > 2) {  // two levels: black or white
+            EXPECT_LE(std::abs(grey - c.luma), tolerance) << where;
+          }
+          sum += grey;
         }
       }
+      EXPECT_LE(std::abs(sum / 64.0 - c.luma), 1.5 + step / 64) << where;
     }
   }
 }
