@@ -229,9 +229,9 @@ TEST_P(StretchOnEachPath, NothingToPaintLeavesTheSurfaceAlone) {
 }
 
 // Source columns (labelled x in blue and x >> 8 in green, the row in red) along row y of a
-// stretched strip: every pixel is from source row `tag`'s, they start at 0 and never go back,
-// and each step skips no more than a shrink drops and each column repeats no more often than an
-// enlargement repeats it.
+// stretched strip: every pixel is from the source row labelled `tag`, the columns start at 0 and
+// never go back, and each step skips no more than a shrink drops and each column repeats no more
+// often than an enlargement repeats it.
 void ExpectColumnsStepEvenly(const TestSurface& target, int y, uint8_t tag, int sourceWidth, int destWidth,
                              int fromColumn) {
   const int largestStep = (sourceWidth + destWidth - 1) / destWidth;
