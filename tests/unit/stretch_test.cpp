@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <iostream>
+#include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -224,21 +228,25 @@ TEST_P(StretchOnEachPath, NothingToPaintLeavesTheSurfaceAlone) {
   }
 }
 
-// Source columns (labelled x in blue and x >> 8 in green) along row 0 of a stretched strip: they
-// start at 0 and never go back, and each step skips no more than a shrink drops and each column
-// repeats no more often than an enlargement repeats it.
-void ExpectColumnsStepEvenly(const TestSurface& target, int sourceWidth, int destWidth, int fromColumn) {
+// Source columns (labelled x in blue and x >> 8 in green, the row in red) along row y of a
+// stretched strip: every pixel is from the source row labelled `tag`, the columns start at 0 and
+// never go back, and each step skips no more than a shrink drops and each column repeats no more
+// often than an enlargement repeats it.
+void ExpectColumnsStepEvenly(const TestSurface& target, int y, uint8_t tag, int sourceWidth, int destWidth,
+                             int fromColumn) {
   const int largestStep = (sourceWidth + destWidth - 1) / destWidth;
   const int longestRun = (destWidth + sourceWidth - 1) / sourceWidth;
   int previous = -1, run = 0;
   for (int x = fromColumn; x < destWidth; ++x) {
-    const int column = static_cast<int>(target.At(x, 0) & 0xFFFF);
-    ASSERT_GE(column, previous) << "width " << destWidth << ": column " << x;
+    const std::string where = "width " + std::to_string(destWidth) + ": " + std::to_string(x) + "," + std::to_string(y);
+    ASSERT_EQ(target.At(x, y) >> 16, 0xFF00u | tag) << where;
+    const int column = static_cast<int>(target.At(x, y) & 0xFFFF);
+    ASSERT_GE(column, previous) << where;
     if (previous >= 0) {
-      ASSERT_LE(column - previous, largestStep) << "width " << destWidth << ": column " << x;
+      ASSERT_LE(column - previous, largestStep) << where;
     }
     run = column == previous ? run + 1 : 1;
-    ASSERT_LE(run, longestRun) << "width " << destWidth << ": column " << x;
+    ASSERT_LE(run, longestRun) << where;
     previous = column;
   }
 }
@@ -261,7 +269,7 @@ TEST_P(StretchOnEachPath, WideStripMapsEveryColumnExactly) {
   for (int y = 0; y < 2; ++y)
     for (const auto& [x, expected] : columns)
       EXPECT_EQ(target.At(x, y), static_cast<uint32_t>(expected & 0xFFFF) | platform::kOpaque) << x;
-  ExpectColumnsStepEvenly(target, kSourceWidth, kDestWidth, 0);
+  for (int y = 0; y < 2; ++y) ExpectColumnsStepEvenly(target, y, 0, kSourceWidth, kDestWidth, 0);
 }
 
 // Widths that shrink by up to 3:1 and enlarge, painted whole and from a column inside: rows wide
@@ -305,7 +313,8 @@ TEST_P(StretchOnEachPath, EveryWidthMapsEveryColumnExactly) {
           EXPECT_EQ(target.At(x, y), SourcePixel(source, column, y)) << where << ": " << x << "," << y;
         }
       }
-      ExpectColumnsStepEvenly(target, kSourceWidth, c.width, clipLeft);
+      for (int y = 0; y < kHeight; ++y)
+        ExpectColumnsStepEvenly(target, y, static_cast<uint8_t>(y + 1), kSourceWidth, c.width, clipLeft);
     }
   }
 }
@@ -328,6 +337,144 @@ TEST_P(StretchOnEachPath, PaintsOnlyColoursOfTheSource) {
     StretchBitmap(source.View(), target.surface, dest, dest, GetParam());
     for (const uint32_t pixel : target.pixels) ASSERT_TRUE(colours.count(pixel)) << std::hex << pixel;
   }
+}
+
+// The plain path, which every other path is compared with below, on a fixture of its own: each
+// destination pixel written out as the source colour it must take (source column x * 4 / 7 and
+// row y * 2 / 3 rounded down across the enlargement, x * 4 / 3 across the shrink). The fourth
+// column's pixel, at the end of the row, is read a byte at a time.
+TEST(StretchPlainPath, PaintsTheHandWorkedPixels) {
+  const uint32_t colours[2][4] = {{0x102030, 0x405060, 0x708090, 0xA0B0C0}, {0xD0E0F0, 0x0F1E2D, 0x3C4B5A, 0x697887}};
+  TBitmap source;
+  source.SetSize(4, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) {
+      uint8_t* p = source.ScanLine(y) + x * 3;
+      p[0] = static_cast<uint8_t>(colours[y][x]), p[1] = static_cast<uint8_t>(colours[y][x] >> 8),
+      p[2] = static_cast<uint8_t>(colours[y][x] >> 16);
+    }
+  const std::vector<uint32_t> enlarged = {
+      0xFF102030, 0xFF102030, 0xFF405060, 0xFF405060, 0xFF708090, 0xFF708090, 0xFFA0B0C0,  //
+      0xFF102030, 0xFF102030, 0xFF405060, 0xFF405060, 0xFF708090, 0xFF708090, 0xFFA0B0C0,  //
+      0xFFD0E0F0, 0xFFD0E0F0, 0xFF0F1E2D, 0xFF0F1E2D, 0xFF3C4B5A, 0xFF3C4B5A, 0xFF697887};
+  TestSurface target(7, 3);
+  StretchBitmap(source.View(), target.surface, {0, 0, 7, 3}, {0, 0, 7, 3}, StretchPath::Plain);
+  EXPECT_EQ(target.pixels, enlarged);
+  const std::vector<uint32_t> shrunk = {0xFF102030, 0xFF405060, 0xFF708090};
+  TestSurface narrow(3, 1);
+  StretchBitmap(source.View(), narrow.surface, {0, 0, 3, 1}, {0, 0, 3, 1}, StretchPath::Plain);
+  EXPECT_EQ(narrow.pixels, shrunk);
+}
+
+// The paths this processor can run, asked of the processor here rather than of the stretch.
+std::vector<StretchPath> PathsTheProcessorHas() {
+  std::vector<StretchPath> paths{StretchPath::Plain};
+#if defined(__x86_64__) || defined(__i386__)
+  if (__builtin_cpu_supports("ssse3")) paths.push_back(StretchPath::Ssse3);
+  if (__builtin_cpu_supports("avx2")) paths.push_back(StretchPath::Avx2);
+  if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi")) paths.push_back(StretchPath::Avx512Vbmi);
+#elif defined(__aarch64__)
+  paths.push_back(StretchPath::Neon);  // every 64-bit ARM processor has it
+#endif
+  return paths;
+}
+
+std::string Names(const std::vector<StretchPath>& paths) {
+  std::string names;
+  for (const StretchPath path : paths) names += std::string(names.empty() ? "" : " ") + StretchPathName(path);
+  return names;
+}
+
+// Every path the processor has is offered, so the tests above and below run on each of them.
+TEST(StretchPaths, TheStretchOffersEveryPathTheProcessorHas) {
+  std::cout << "stretch paths of this processor: " << Names(PathsTheProcessorHas()) << "\n";
+  EXPECT_EQ(Names(StretchPathsOfThisCpu()), Names(PathsTheProcessorHas()));
+}
+
+// A conversion that keeps the surface pixel's four bytes: the image side of the stretch (its
+// scratch row, and a repeated row copied within the image) with nothing lost.
+class KeepBytes final : public platform::RowConversion {
+ public:
+  int BytesPerPixel() const override { return 4; }
+  bool DependsOnPlace() const override { return false; }
+  void ConvertRow(const uint32_t* source, int, int, int count, uint8_t* out) const override {
+    std::memcpy(out, source, static_cast<std::size_t>(count) * 4);
+  }
+};
+
+// Random bytes: a pixel from another column, row or channel differs from the right one.
+TBitmap MakeNoiseBitmap(int width, int height) {
+  std::mt19937 random(static_cast<uint32_t>(width * 1000 + height));
+  TBitmap bitmap;
+  bitmap.SetSize(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int i = 0; i < width * 3; ++i) bitmap.ScanLine(y)[i] = static_cast<uint8_t>(random());
+  return bitmap;
+}
+
+// Where two paintings first differ, or "" when they are the same.
+std::string FirstDifference(const std::vector<uint32_t>& plain, const std::vector<uint32_t>& other, int stride) {
+  for (std::size_t i = 0; i < plain.size(); ++i)
+    if (plain[i] != other[i]) {
+      std::ostringstream where;
+      where << "first at " << i % stride << "," << i / stride << ": " << std::hex << other[i] << " for " << plain[i];
+      return where.str();
+    }
+  return "";
+}
+
+// Each path against the plain one, every pixel of whole rows and of the border around them, into
+// a surface and into an image: rows at 1:1 around each path's step (4, 8 and 16 pixels), widths
+// around the groups' edges, enlargements, and shrinks on either side of each path's largest
+// (3:1 for groups of four, 20 pixels in 8 columns for NEON's, 41 in 16 for AVX-512's).
+TEST(StretchPaths, EveryPathPaintsThePlainPathsPixelsOverWholeRows) {
+  struct Case {
+    int sourceWidth, destWidth;
+  };
+  const Case cases[] = {
+      {1, 1},     {4, 4},     {5, 5},     {15, 15},   {16, 16},   {17, 17},   {21, 21},   {22, 22},
+      {31, 31},   {32, 32},   {33, 33},   {63, 63},   {64, 64},   {65, 65},   {129, 129}, {300, 300},
+      {300, 299}, {300, 301}, {5, 16},    {5, 17},    {47, 64},   {47, 65},   {300, 913}, {300, 1201},
+      {100, 15},  {100, 16},  {100, 17},  {100, 31},  {100, 32},  {100, 33},  {100, 63},  {100, 64},
+      {100, 65},  {600, 240}, {600, 222}, {600, 220}, {600, 219}, {600, 214}, {600, 211}, {600, 210},
+      {600, 209}, {600, 207}, {600, 201}, {600, 200}, {600, 199}, {600, 188}, {600, 181}, {600, 171},
+      {600, 150}, {2, 1},     {3, 1},     {7, 3},
+  };
+  constexpr int kSourceHeight = 5, kDestHeight = 7;  // rows 0, 0, 1, 2, 2, 3, 4: some repeat
+  std::vector<StretchPath> compared;
+  for (const StretchPath path : PathsTheProcessorHas()) {
+    if (path == StretchPath::Plain) continue;
+    for (const Case& c : cases) {
+      const TBitmap source = MakeNoiseBitmap(c.sourceWidth, kSourceHeight);
+      const int width = c.destWidth + 4, height = kDestHeight + 2;
+      const TRect dest = Bounds(2, 1, c.destWidth, kDestHeight);
+      for (const int clipLeft : {0, 5}) {
+        const TRect clip{dest.Left + clipLeft, 0, 10000, 10000};
+        const std::string where = std::string(StretchPathName(path)) + ": " + std::to_string(c.sourceWidth) + " to " +
+                                  std::to_string(c.destWidth) + ", clip from " + std::to_string(clipLeft) + ", ";
+        TestSurface plain(width, height), other(width, height);
+        StretchBitmap(source.View(), plain.surface, dest, clip, StretchPath::Plain);
+        StretchBitmap(source.View(), other.surface, dest, clip, path);
+        ASSERT_EQ(FirstDifference(plain.pixels, other.pixels, width), "") << where << "surface";
+
+        const KeepBytes keep;
+        std::vector<uint32_t> plainImage(plain.pixels.size(), kUntouched), otherImage(plain.pixels.size(), kUntouched);
+        StretchBitmap(source.View(), platform::ConvertedImage{reinterpret_cast<uint8_t*>(plainImage.data()), width,
+                                                              height, width * 4, &keep},
+                      dest, clip, StretchPath::Plain);
+        StretchBitmap(source.View(), platform::ConvertedImage{reinterpret_cast<uint8_t*>(otherImage.data()), width,
+                                                              height, width * 4, &keep},
+                      dest, clip, path);
+        ASSERT_EQ(plainImage, plain.pixels) << where << "the plain path's image and surface";
+        ASSERT_EQ(FirstDifference(plainImage, otherImage, width), "") << where << "image";
+      }
+    }
+    compared.push_back(path);
+  }
+  std::cout << "compared with the plain path over whole rows: " << Names(compared) << "\n";
+  std::vector<StretchPath> expected = PathsTheProcessorHas();
+  expected.erase(expected.begin());
+  EXPECT_EQ(Names(compared), Names(expected));
 }
 
 }  // namespace

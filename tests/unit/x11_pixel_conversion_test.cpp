@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <iostream>
 #include <numeric>
 #include <random>
 #include <string>
@@ -23,6 +24,8 @@ using ui::platform::x11::IndexedRowPath;
 using ui::platform::x11::IndexedRowPathsOfThisCpu;
 using ui::platform::x11::PixelConversion;
 using ui::platform::x11::PixelLayout;
+using ui::platform::x11::TrueColorCopiesOfThisCpu;
+using ui::platform::x11::TrueColorCopy;
 using ui::platform::x11::TrueColorPath;
 
 struct Format {
@@ -104,9 +107,41 @@ TEST(X11PixelConversion, TrueColorPixelsCarryEachChannelInItsMaskInTheImagesByte
   }
 }
 
+const char* CopyName(TrueColorCopy copy) {
+  switch (copy) {
+    case TrueColorCopy::Baseline: return "Baseline";
+    case TrueColorCopy::Avx2: return "Avx2";
+    case TrueColorCopy::X86_64V4: return "X86_64V4";
+  }
+  return "?";
+}
+
+std::string Names(const std::vector<TrueColorCopy>& copies) {
+  std::string names;
+  for (const TrueColorCopy copy : copies) names += std::string(names.empty() ? "" : " ") + CopyName(copy);
+  return names;
+}
+
+// The copies of the TrueColor rows this processor can run, asked of the processor here rather
+// than of the conversion (AVX-512's by its instruction set level's name).
+std::vector<TrueColorCopy> CopiesTheProcessorHas() {
+  std::vector<TrueColorCopy> copies{TrueColorCopy::Baseline};
+#if defined(__x86_64__)
+  if (__builtin_cpu_supports("avx2")) copies.push_back(TrueColorCopy::Avx2);
+  if (__builtin_cpu_supports("x86-64-v4")) copies.push_back(TrueColorCopy::X86_64V4);
+#endif
+  return copies;
+}
+
+TEST(X11PixelConversion, TheConversionOffersEveryCopyTheProcessorHas) {
+  std::cout << "TrueColor row copies of this processor: " << Names(CopiesTheProcessorHas()) << "\n";
+  EXPECT_EQ(Names(TrueColorCopiesOfThisCpu()), Names(CopiesTheProcessorHas()));
+}
+
 // Two colours in every format, worked out by hand: 0x123456 and 0xFF8001. A narrow field keeps
 // the channel's top bits (0x34 in six bits is 0x0D); a 10-bit field repeats the top two bits below
-// the value (0x56 is 0x158 | 0x1 = 0x159, 0x80 is 0x202).
+// the value (0x56 is 0x158 | 0x1 = 0x159, 0x80 is 0x202). Every copy of the rows, the baseline
+// that the others are compared with below among them.
 TEST(X11PixelConversion, TrueColorPixelsOfHandWorkedColours) {
   struct Case {
     const char* format;
@@ -124,11 +159,16 @@ TEST(X11PixelConversion, TrueColorPixelsOfHandWorkedColours) {
                                          [&](const Format& f) { return f.name == c.format; });
     for (const bool msbFirst : {false, true}) {
       const PixelLayout layout{format.bitsPerPixel, msbFirst};
-      for (const PixelConversion& conversion :
-           {PixelConversion::ForTrueColor(format.masks, layout), PixelConversion::ForTrueColorByMasks(format.masks, layout)}) {
-        const std::vector<uint8_t> row = Convert(conversion, {0x123456, 0xFF8001});
-        EXPECT_EQ(ReadPixel(row, 0, layout), c.of123456) << c.format << (msbFirst ? " MSB" : " LSB");
-        EXPECT_EQ(ReadPixel(row, 1, layout), c.ofFF8001) << c.format << (msbFirst ? " MSB" : " LSB");
+      for (const TrueColorCopy copy : CopiesTheProcessorHas()) {
+        for (const bool byMasks : {false, true}) {
+          PixelConversion conversion = byMasks ? PixelConversion::ForTrueColorByMasks(format.masks, layout)
+                                               : PixelConversion::ForTrueColor(format.masks, layout);
+          conversion.UseTrueColorCopy(copy);
+          const std::vector<uint8_t> row = Convert(conversion, {0x123456, 0xFF8001});
+          const std::string where = std::string(c.format) + (msbFirst ? " MSB " : " LSB ") + CopyName(copy);
+          EXPECT_EQ(ReadPixel(row, 0, layout), c.of123456) << where;
+          EXPECT_EQ(ReadPixel(row, 1, layout), c.ofFF8001) << where;
+        }
       }
     }
   }
@@ -174,6 +214,56 @@ TEST(X11PixelConversion, NamedFormatsTakeTheirOwnLoopAndAgreeWithTheMasks) {
           << "path " << static_cast<int>(c.path) << (msbFirst ? " MSB" : " LSB");
     }
   }
+}
+
+// Each copy of the rows against the baseline, every byte of whole rows and the byte after them:
+// every format in either byte order, through its named loop and through the masks, on every pair
+// of neighbouring channels' values, in rows around the vector loops' steps (up to 64 bytes) and
+// their tails, from places of the row on and off the vectors' alignment.
+TEST(X11PixelConversion, EveryCopyWritesTheBaselinesBytesOverWholeRows) {
+  const std::vector<uint32_t> colours = ChannelPairColours();
+  std::vector<int> counts(33);
+  std::iota(counts.begin(), counts.end(), 1);
+  for (const int count : {63, 64, 65, 127, 128, 129, 1000}) counts.push_back(count);
+  const auto convert = [](const PixelConversion& conversion, const uint32_t* source, int count, std::size_t outAt) {
+    std::vector<uint8_t> out(outAt + static_cast<std::size_t>(count * conversion.BytesPerPixel()) + 1, 0xEE);
+    conversion.ConvertRow(source, 0, 0, count, out.data() + outAt);
+    return out;
+  };
+  std::vector<TrueColorCopy> compared;
+  for (const TrueColorCopy copy : CopiesTheProcessorHas()) {
+    if (copy == TrueColorCopy::Baseline) continue;
+    for (const Format& format : kFormats) {
+      for (const bool msbFirst : {false, true}) {
+        for (const bool byMasks : {false, true}) {
+          const PixelLayout layout{format.bitsPerPixel, msbFirst};
+          const auto make = [&] {
+            return byMasks ? PixelConversion::ForTrueColorByMasks(format.masks, layout)
+                           : PixelConversion::ForTrueColor(format.masks, layout);
+          };
+          PixelConversion baseline = make(), other = make();
+          baseline.UseTrueColorCopy(TrueColorCopy::Baseline);
+          other.UseTrueColorCopy(copy);
+          const std::string where = std::string(CopyName(copy)) + ", " + format.name + (msbFirst ? " MSB" : " LSB") +
+                                    (byMasks ? " by masks" : "");
+          EXPECT_EQ(convert(baseline, colours.data(), static_cast<int>(colours.size()), 0),
+                    convert(other, colours.data(), static_cast<int>(colours.size()), 0))
+              << where << ": every colour";
+          for (const int count : counts)
+            for (const std::size_t at : {0, 1, 3}) {
+              for (std::size_t start = at; start + static_cast<std::size_t>(count) <= colours.size(); start += 24011)
+                ASSERT_EQ(convert(baseline, colours.data() + start, count, at), convert(other, colours.data() + start, count, at))
+                    << where << ": " << count << " pixels from colour " << start << ", written from byte " << at;
+            }
+        }
+      }
+    }
+    compared.push_back(copy);
+  }
+  std::cout << "compared with the baseline over whole rows: " << Names(compared) << "\n";
+  std::vector<TrueColorCopy> expected = CopiesTheProcessorHas();
+  expected.erase(expected.begin());
+  EXPECT_EQ(Names(compared), Names(expected));
 }
 
 TEST(X11PixelConversion, OnlyXrgb8888InOurOwnByteOrderNeedsNoConversion) {
@@ -310,19 +400,30 @@ struct LumaCase {
 const LumaCase kLumas[] = {{0x000000, 0},  {0xFFFFFF, 255}, {0xFF0000, 76},  {0x00FF00, 150},
                            {0x0000FF, 29}, {0x123456, 46},  {0x808080, 128}};
 
-TEST(X11PixelConversion, GreyRampShowsTheLumaWithinOneStep) {
-  // (levels, largest difference): a full ramp shows the luma itself, within the weights' one.
-  for (const auto& [levels, tolerance] : {std::pair{256, 1}, std::pair{16, 18}, std::pair{2, 255}}) {
+// Each pixel within a step of the luma (a full ramp shows the luma itself, within the weights'
+// one), and over the 8 x 8 matrix the greys average to it within a 64th of a step, plus the
+// weights' one and the table's rounding: two levels show as many white dots of the 64 as the
+// luma's share of 255 (19 for red, 32 for mid grey).
+TEST(X11PixelConversion, GreyRampShowsTheLumaWithinOneStepAndAveragesToIt) {
+  for (const auto& [levels, tolerance] : {std::pair{256, 1}, std::pair{16, 18}, std::pair{2, 0}}) {
     std::vector<uint32_t> pixels(static_cast<std::size_t>(levels));
     std::iota(pixels.begin(), pixels.end(), 0u);
     const PixelConversion ramp = PixelConversion::ForGreyRamp(pixels, {8, false});
+    const double step = 255.0 / (levels - 1);
     for (const LumaCase& c : kLumas) {
+      const std::string where = std::to_string(levels) + " levels, colour " + std::to_string(c.colour);
+      int sum = 0;
       for (int y = 0; y < 8; ++y) {
         for (const uint8_t pixel : Convert(ramp, std::vector<uint32_t>(8, c.colour), 0, y)) {
+          ASSERT_LT(pixel, levels) << where;
           const int grey = pixel * 255 / (levels - 1);
-          EXPECT_LE(std::abs(grey - c.luma), tolerance) << levels << " levels, colour " << std::hex << c.colour;
+          if (levels > 2) {  // two levels: black or white
+            EXPECT_LE(std::abs(grey - c.luma), tolerance) << where;
+          }
+          sum += grey;
         }
       }
+      EXPECT_LE(std::abs(sum / 64.0 - c.luma), 1.5 + step / 64) << where;
     }
   }
 }

@@ -78,10 +78,12 @@ template <bool Swap>
   }
 }
 
+using ChannelTables = std::array<std::array<uint32_t, 256>, 3>;
+
 // Any masks: one table per channel holds each 8-bit value already scaled and shifted.
 template <typename Pixel, bool Swap>
-void MasksRow(const std::array<std::array<uint32_t, 256>, 3>& tables, const uint32_t* source, int count,
-              uint8_t* out) {
+[[gnu::always_inline]] inline void MasksRow(const ChannelTables& tables, const uint32_t* source, int count,
+                                            uint8_t* out) {
   for (int i = 0; i < count; ++i) {
     const uint32_t p = source[i];
     auto value = static_cast<Pixel>(tables[0][(p >> 16) & 0xFF] | tables[1][(p >> 8) & 0xFF] | tables[2][p & 0xFF]);
@@ -90,7 +92,95 @@ void MasksRow(const std::array<std::array<uint32_t, 256>, 3>& tables, const uint
   }
 }
 
+// A pixel of `bytes` bytes in the image's byte order.
+void StorePixel(uint32_t pixel, int bytes, bool msbFirst, uint8_t* out) {
+  for (int i = 0; i < bytes; ++i) {
+    const int shift = msbFirst ? 8 * (bytes - 1 - i) : 8 * i;
+    out[i] = static_cast<uint8_t>(pixel >> shift);
+  }
+}
+
+// What a TrueColor row needs of its conversion.
+struct TrueColorFormat {
+  TrueColorPath path;
+  PixelLayout layout;
+  const ChannelTables& tables;
+};
+
+// A TrueColor row through its format's loop, inlined into each copy below.
+[[gnu::always_inline]] inline void TrueColorRow(const TrueColorFormat& format, const uint32_t* source, int count,
+                                                uint8_t* out) {
+  const bool swap = format.layout.msbFirst != kNativeMsbFirst;
+  switch (format.path) {
+    case TrueColorPath::Xrgb8888:
+      return swap ? Xrgb8888Row<true>(source, count, out) : Xrgb8888Row<false>(source, count, out);
+    case TrueColorPath::Rgb565:
+      return swap ? Rgb565Row<true>(source, count, out) : Rgb565Row<false>(source, count, out);
+    case TrueColorPath::Rgb555:
+      return swap ? Rgb555Row<true>(source, count, out) : Rgb555Row<false>(source, count, out);
+    case TrueColorPath::Xrgb2101010:
+      return swap ? Xrgb2101010Row<true>(source, count, out) : Xrgb2101010Row<false>(source, count, out);
+    case TrueColorPath::Masks:
+      break;
+  }
+  const ChannelTables& tables = format.tables;
+  switch (format.layout.bitsPerPixel) {
+    case 8:
+      return MasksRow<uint8_t, false>(tables, source, count, out);
+    case 16:
+      return swap ? MasksRow<uint16_t, true>(tables, source, count, out)
+                  : MasksRow<uint16_t, false>(tables, source, count, out);
+    case 32:
+      return swap ? MasksRow<uint32_t, true>(tables, source, count, out)
+                  : MasksRow<uint32_t, false>(tables, source, count, out);
+    default:  // 24 bits, three bytes a pixel
+      for (int i = 0; i < count; ++i) {
+        const uint32_t p = source[i];
+        StorePixel(tables[0][(p >> 16) & 0xFF] | tables[1][(p >> 8) & 0xFF] | tables[2][p & 0xFF], 3,
+                   format.layout.msbFirst, out + i * 3);
+      }
+  }
+}
+
+// The copies: the loops above vectorised for each instruction set. On an x86 processor with AVX2
+// the second does twice the pixels per instruction of the first, and with AVX-512 the third four
+// times.
+void TrueColorRowBaseline(const TrueColorFormat& format, const uint32_t* source, int count, uint8_t* out) {
+  TrueColorRow(format, source, count, out);
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void TrueColorRowAvx2(const TrueColorFormat& format, const uint32_t* source,
+                                                      int count, uint8_t* out) {
+  TrueColorRow(format, source, count, out);
+}
+
+__attribute__((target("arch=x86-64-v4"))) void TrueColorRowX86_64V4(const TrueColorFormat& format,
+                                                                    const uint32_t* source, int count, uint8_t* out) {
+  TrueColorRow(format, source, count, out);
+}
+#endif
+
 }  // namespace
+
+std::vector<TrueColorCopy> TrueColorCopiesOfThisCpu() {
+  std::vector<TrueColorCopy> copies{TrueColorCopy::Baseline};
+#if defined(__x86_64__)
+  if (__builtin_cpu_supports("avx2")) copies.push_back(TrueColorCopy::Avx2);
+  // x86-64-v4: AVX-512's foundation, byte and word, conflict, doubleword and vector length
+  // extensions, over x86-64-v3's AVX2, BMI and FMA.
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
+      __builtin_cpu_supports("fma") && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+      __builtin_cpu_supports("avx512cd") && __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl"))
+    copies.push_back(TrueColorCopy::X86_64V4);
+#endif
+  return copies;
+}
+
+TrueColorCopy FastestTrueColorCopy() {
+  static const TrueColorCopy fastest = TrueColorCopiesOfThisCpu().back();
+  return fastest;
+}
 
 uint32_t ScaleChannel(uint32_t value, int bits) {
   if (bits <= 0) return 0;
@@ -178,48 +268,16 @@ void PixelConversion::BuildDitherTable(int levels) {
 void PixelConversion::ConvertRow(const uint32_t* source, int x, int y, int count, uint8_t* out) const {
   if (count <= 0) return;
   if (kind_ == Kind::RgbMasks) {
-    ConvertTrueColor(source, count, out);
+    const TrueColorFormat format{path_, layout_, channelTables_};
+    switch (trueColorCopy_) {
+#if defined(__x86_64__)
+      case TrueColorCopy::Avx2: return TrueColorRowAvx2(format, source, count, out);
+      case TrueColorCopy::X86_64V4: return TrueColorRowX86_64V4(format, source, count, out);
+#endif
+      default: return TrueColorRowBaseline(format, source, count, out);
+    }
   } else {
     ConvertIndexed(source, x, y, count, out);
-  }
-}
-
-// The row loops above are inlined here and vectorised; on an x86 processor with AVX2 a second
-// copy of them, chosen once at load, does twice the pixels per instruction, and with AVX-512 a
-// third four times. (g++ only: clang refuses copies of a function declared, and called, without
-// them.)
-#if defined(__x86_64__) && defined(__ELF__) && !defined(__clang__)
-__attribute__((target_clones("default", "avx2", "arch=x86-64-v4")))
-#endif
-void PixelConversion::ConvertTrueColor(const uint32_t* source, int count, uint8_t* out) const {
-  const bool swap = layout_.msbFirst != kNativeMsbFirst;
-  switch (path_) {
-    case TrueColorPath::Xrgb8888:
-      return swap ? Xrgb8888Row<true>(source, count, out) : Xrgb8888Row<false>(source, count, out);
-    case TrueColorPath::Rgb565:
-      return swap ? Rgb565Row<true>(source, count, out) : Rgb565Row<false>(source, count, out);
-    case TrueColorPath::Rgb555:
-      return swap ? Rgb555Row<true>(source, count, out) : Rgb555Row<false>(source, count, out);
-    case TrueColorPath::Xrgb2101010:
-      return swap ? Xrgb2101010Row<true>(source, count, out) : Xrgb2101010Row<false>(source, count, out);
-    case TrueColorPath::Masks:
-      break;
-  }
-  switch (layout_.bitsPerPixel) {
-    case 8:
-      return MasksRow<uint8_t, false>(channelTables_, source, count, out);
-    case 16:
-      return swap ? MasksRow<uint16_t, true>(channelTables_, source, count, out)
-                  : MasksRow<uint16_t, false>(channelTables_, source, count, out);
-    case 32:
-      return swap ? MasksRow<uint32_t, true>(channelTables_, source, count, out)
-                  : MasksRow<uint32_t, false>(channelTables_, source, count, out);
-    default:  // 24 bits, three bytes a pixel
-      for (int i = 0; i < count; ++i) {
-        const uint32_t p = source[i];
-        Store(channelTables_[0][(p >> 16) & 0xFF] | channelTables_[1][(p >> 8) & 0xFF] | channelTables_[2][p & 0xFF],
-              out + i * 3);
-      }
   }
 }
 
@@ -254,15 +312,7 @@ void PixelConversion::ConvertIndexed(const uint32_t* source, int x, int y, int c
     return;
   }
   const int bytes = BytesPerPixel();
-  for (int i = 0; i < count; ++i) Store(pixels_[indexAt(i)], out + i * bytes);
-}
-
-void PixelConversion::Store(uint32_t pixel, uint8_t* out) const {
-  const int bytes = BytesPerPixel();
-  for (int i = 0; i < bytes; ++i) {
-    const int shift = layout_.msbFirst ? 8 * (bytes - 1 - i) : 8 * i;
-    out[i] = static_cast<uint8_t>(pixel >> shift);
-  }
+  for (int i = 0; i < count; ++i) StorePixel(pixels_[indexAt(i)], bytes, layout_.msbFirst, out + i * bytes);
 }
 
 }  // namespace ui::platform::x11

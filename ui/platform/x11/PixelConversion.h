@@ -35,6 +35,18 @@ uint32_t TrueColorPixel(uint32_t rgb, const ChannelMasks& masks);
 // other one goes through per-channel tables.
 enum class TrueColorPath { Xrgb8888, Rgb565, Rgb555, Xrgb2101010, Masks };
 
+// The instructions the TrueColor row loops are compiled for: the same loops, vectorised wider
+// where the processor has them. Every copy writes the same bytes.
+enum class TrueColorCopy {
+  Baseline,  // what any processor of the build's architecture runs
+  Avx2,      // x86: 256-bit vectors
+  X86_64V4,  // x86: AVX-512, 512-bit vectors
+};
+
+// The copies this processor can run, Baseline first and the fastest last.
+std::vector<TrueColorCopy> TrueColorCopiesOfThisCpu();
+TrueColorCopy FastestTrueColorCopy();
+
 class PixelConversion final : public RowConversion {
  public:
   static PixelConversion ForTrueColor(const ChannelMasks& masks, PixelLayout layout);
@@ -56,6 +68,8 @@ class PixelConversion final : public RowConversion {
   // An 8-bit indexed visual's rows on the path given (one of IndexedRowPathsOfThisCpu) rather
   // than the fastest, which every conversion takes otherwise.
   void UseIndexedRows(IndexedRowPath path) { indexedRows_ = path; }
+  // The same for TrueColor rows: the copy given, one of TrueColorCopiesOfThisCpu.
+  void UseTrueColorCopy(TrueColorCopy copy) { trueColorCopy_ = copy; }
 
   // Writes `count` surface pixels, which lie at (x, y) of the window, to `out`, the place of
   // pixel x in the image row. Dithering depends on (x, y) only, so a repainted part matches
@@ -67,9 +81,7 @@ class PixelConversion final : public RowConversion {
   PixelConversion(Kind kind, PixelLayout layout) : kind_(kind), layout_(layout) {}
   void BuildChannelTables(const ChannelMasks& masks);
   void BuildDitherTable(int levels);
-  void ConvertTrueColor(const uint32_t* source, int count, uint8_t* out) const;
   void ConvertIndexed(const uint32_t* source, int x, int y, int count, uint8_t* out) const;
-  void Store(uint32_t pixel, uint8_t* out) const;
   bool UsesVectorIndexedRows() const;
 
   Kind kind_;
@@ -83,6 +95,7 @@ class PixelConversion final : public RowConversion {
   std::vector<uint32_t> pixels_;  // the indexed visual's pixel for each cube or ramp entry
   std::array<uint8_t, 256> pixelBytes_{};  // the same in a byte each, for up to 256 entries
   IndexedRowPath indexedRows_ = FastestIndexedRowPath();
+  TrueColorCopy trueColorCopy_ = FastestTrueColorCopy();
 };
 
 }  // namespace ui::platform::x11
