@@ -5,7 +5,6 @@ driven through its remote-desktop session, and the window's title and the pointe
 are read from the program's Wayland protocol log (WAYLAND_DEBUG): what the program asked of
 mutter and what mutter told it."""
 
-import tempfile
 import unittest
 
 import wlharness as wl
@@ -29,13 +28,13 @@ class Mutter(unittest.TestCase):
         self.fail("\n".join(failures))
 
     def one_session(self):
-        with wl.Session("mutter") as session, tempfile.TemporaryFile() as log:
-            program = session.launch(stderr=log, WAYLAND_DEBUG="1")
+        with wl.Session("mutter") as session:
+            program = session.launch(WAYLAND_DEBUG="1")
 
             def window():
                 if program.process.poll() is not None:
                     raise AssertionError(f"the program exited with {program.process.returncode}")
-                shown = wl.WindowProtocol(log)
+                shown = wl.WindowProtocol(program.log())
                 return shown.frame and shown.titles and shown
             shown = xh.wait_until(window, "the window's title and first frame")
             self.assertEqual(shown.titles, [xh.TITLE.encode()])
@@ -44,16 +43,16 @@ class Mutter(unittest.TestCase):
 
             # The picture fills exactly the client area, found on the monitor with the pointer.
             # A screenshot goes through PipeWire and GStreamer: a loaded machine takes seconds for one.
-            xh.wait_for_picture(lambda: session.cast_client_area(log), "the picture in mutter's screen cast",
+            xh.wait_for_picture(lambda: session.cast_client_area(program), "the picture in mutter's screen cast",
                                 lambda image: xh.stretch_mismatch(image) or xh.shown_pixels_mismatch(image),
                                 deadline=3 * xh.DEADLINE)
 
             # One notch each way, as mutter's wheel sends it (value120 and the discrete axis).
             session.remote_desktop("wheel 1")
-            xh.wait_until(lambda: wl.WindowProtocol(log).titles[-1] == xh.WHEEL_DOWN_TITLE, "the wheel-down title")
+            xh.wait_until(lambda: wl.WindowProtocol(program.log()).titles[-1] == xh.WHEEL_DOWN_TITLE, "the wheel-down title")
             session.remote_desktop("wheel -1")
-            xh.wait_until(lambda: wl.WindowProtocol(log).titles[-1] == xh.WHEEL_UP_TITLE, "the wheel-up title")
-            self.assertEqual(wl.WindowProtocol(log).titles, [xh.TITLE.encode(), xh.WHEEL_DOWN_TITLE, xh.WHEEL_UP_TITLE],
+            xh.wait_until(lambda: wl.WindowProtocol(program.log()).titles[-1] == xh.WHEEL_UP_TITLE, "the wheel-up title")
+            self.assertEqual(wl.WindowProtocol(program.log()).titles, [xh.TITLE.encode(), xh.WHEEL_DOWN_TITLE, xh.WHEEL_UP_TITLE],
                              "one title for each notch")
 
             # libdecor's close button: the title bar's right end, above the client area.
@@ -62,7 +61,7 @@ class Mutter(unittest.TestCase):
             session.remote_desktop(f"move {left + width - 12} {top - 12}")
             session.remote_desktop(f"button {LEFT_BUTTON} down")
             session.remote_desktop(f"button {LEFT_BUTTON} up")
-            self.assertEqual(program.wait_exit(), 0)
+            wl.assert_clean_exit(self, program)
 
 
 if __name__ == "__main__":
