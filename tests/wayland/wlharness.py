@@ -53,6 +53,12 @@ def _unprivileged():
     return user.pw_uid, user.pw_gid
 
 
+class MutterServiceFailure(Exception):
+    """mutter's remote-desktop session or screen cast failed the test (no answer to a call, no
+    frame at all): a fault outside the program, the one kind of failure a mutter test may try a
+    fresh session for."""
+
+
 class Session(xh.Session):
     """One headless compositor with its own runtime folder."""
 
@@ -208,11 +214,12 @@ class Session(xh.Session):
         try:
             ready = xh.next_line(self.remote.stdout, "mutter's remote-desktop session and its screen cast").split()
         except AssertionError as failed:
-            raise AssertionError(f"{failed}: {self.remote.stderr.read() if self.remote.poll() is not None else ''}")
+            raise MutterServiceFailure(f"{failed}: {self.remote.stderr.read() if self.remote.poll() is not None else ''}")
         if ready[:1] != ["ready"]:
-            raise AssertionError(f"remote_desktop: {ready} {self.remote.stderr.read()!r}")
+            raise MutterServiceFailure(f"remote_desktop: {ready} {self.remote.stderr.read()!r}")
         self.cast_node = ready[1]
         self.cast_frame = None
+        self.cast_frames = 0
         self._start_cast()
         self.remote_pointer = None
 
@@ -230,6 +237,18 @@ class Session(xh.Session):
         x, y = self.remote_pointer
         return crop(monitor, x - width // 2, y - height // 2, width, height)
 
+    def wait_cast_picture(self, program, frames_before, mismatch):
+        """Until the client area in the screen cast passes mismatch(); a cast that has sent no
+        frame since frames_before (its count when the program started) is mutter's failure.
+        A screenshot goes through PipeWire and GStreamer: a loaded machine takes seconds for one."""
+        try:
+            return xh.wait_for_picture(lambda: self.cast_client_area(program), "the picture in mutter's screen cast",
+                                       mismatch, deadline=3 * xh.DEADLINE)
+        except AssertionError as failure:
+            if self.cast_frames == frames_before:
+                raise MutterServiceFailure(f"mutter's screen cast sent no frame since the program started: {failure}")
+            raise
+
     def _bus_has(self, service):
         """Whether a service has its name on mutter's session bus."""
         answer = subprocess.run(["dbus-send", f"--bus={self.bus}", "--print-reply", "--dest=org.freedesktop.DBus",
@@ -243,9 +262,12 @@ class Session(xh.Session):
         if command.startswith("move "):
             self.remote_pointer = tuple(int(v) for v in command.split()[1:])
         self.remote.stdin.write(command.encode() + b"\n")
-        answer = xh.next_line(self.remote.stdout, f"mutter's answer to {command!r}")
+        try:
+            answer = xh.next_line(self.remote.stdout, f"mutter's answer to {command!r}")
+        except AssertionError as failure:
+            raise MutterServiceFailure(str(failure)) from None
         if answer != "ok":
-            raise AssertionError(f"remote_desktop answered {answer!r} to {command!r}")
+            raise MutterServiceFailure(f"remote_desktop answered {answer!r} to {command!r}")
 
     def cast_screenshot(self):
         """The monitor as mutter casts it (the cursor left out): the last frame of the cast, or None
@@ -269,6 +291,7 @@ class Session(xh.Session):
             if len(frame) < size:
                 return  # the cast has ended with the session
             self.cast_frame = xh.Image(width, height, frame)
+            self.cast_frames += 1
 
     def _qdbus(self, path, *call, check=True):
         return subprocess.run(["qdbus", "org.kde.KWin", path, *call],
@@ -760,28 +783,36 @@ def heard_pointer(session, program, x, y):
     return heard.pointer, place
 
 
-def locate_client_area(session, program, tries=6):
+# Longer than what is left of mutter's opening animation once a guess first lands at the centre.
+SETTLED_S = 0.5
+
+
+def locate_client_area(session, program, deadline=xh.DEADLINE):
     """(left, top) of the program's client area on mutter's monitor, found with the pointer:
     moved over the picture, which a screenshot shows roughly where, mutter tells the program
     where in its surfaces the pointer is, which gives where the client area's centre must be.
-    mutter's word can lag behind a move (its first after a window maps can even give a place
-    between the old and the new one), so a guess counts only once the pointer, moved there, one
-    pixel right and back, is heard exactly at the centre, one pixel right of it and at the centre
-    again; else the last place heard makes the next guess, a few times at most. The pointer is
-    left at the centre."""
+    For a few hundred ms after a window maps, mutter shows it scaled about its centre and the
+    places it reports follow that scale, and its first word after the map can give a place
+    between the old and the new one. So a guess counts only once the answers have settled: the
+    pointer there heard exactly at the centre, one pixel right of it exactly one pixel right, and
+    at the centre again at least SETTLED_S after the first time, with nothing else heard between;
+    any other answer makes the next guess, until the deadline. The pointer is left at the centre."""
     width, height = xh.CLIENT_96
     centre = (width // 2, height // 2)
     x, y = xh.wait_until(lambda: picture_seen_at(session.cast_screenshot()), "the picture on mutter's monitor")
-    for _ in range(tries):
+    end = time.monotonic() + deadline
+    centred_since, place = None, None
+    while time.monotonic() < end:
         _, place = heard_pointer(session, program, x, y)
         if place == centre:
+            centred_since = centred_since or time.monotonic()
+            if time.monotonic() - centred_since >= SETTLED_S:
+                return x - centre[0], y - centre[1]
             pointer, place = heard_pointer(session, program, x + 1, y)
-            moved = (x + 1, y)
             if place == (centre[0] + 1, centre[1]) and pointer[0] == WindowProtocol(program.log()).surface:
-                _, place = heard_pointer(session, program, x, y)
-                moved = (x, y)
-                if place == centre:
-                    return x - centre[0], y - centre[1]
-            x, y = moved
+                continue
+            x += 1
+        centred_since = None
         x, y = x - round(place[0] - centre[0]), y - round(place[1] - centre[1])
-    raise AssertionError(f"the pointer never stayed at the client area's centre; last heard at {place}")
+    raise AssertionError(f"the pointer's place over the client area never settled at its centre within "
+                         f"{deadline:.0f} s; last heard at {place}")
