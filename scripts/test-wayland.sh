@@ -4,10 +4,15 @@
 # the error box and its keys, the memory of a large size given back, the X11 window's fine
 # scrolling under sway's Xwayland, and the fallback to X11 when no compositor answers. Takes
 # the build folder (default: BUILD_DIR or build/), which must hold the program and the test
-# helpers.
+# helpers. A sanitized build (WHEELVIEW_SANITIZE) runs with the sanitizers' settings of the
+# X11 stage; every session fails on what they report.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-${BUILD_DIR:-$root/build}}" && pwd)"
+if grep -q '^WHEELVIEW_SANITIZE:BOOL=ON$' "$build/CMakeCache.txt" 2>/dev/null; then
+  export WHEELVIEW_SANITIZED=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    LSAN_OPTIONS="suppressions=$root/tests/e2e/leaks.supp:print_suppressions=0"
+fi
 cd "$root/tests/wayland"
 WHEELVIEW="$build/app/wheelview" \
 WHEELVIEW_E2E_HELPERS="$build/tests/e2e" \

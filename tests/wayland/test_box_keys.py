@@ -43,7 +43,7 @@ class BoxKeys(unittest.TestCase):
                 # The button stays held: a release, wherever sway says it is, could answer the box.
                 session.key(closing)
                 self.assertEqual(program.wait_exit(), 1, f"{closing} answers the box")
-                self.assertEqual(program.process.stderr.read(), b"", "nothing is written anywhere")
+                self.assertEqual(program.log(), "", "nothing is written anywhere")
 
 
 if __name__ == "__main__":

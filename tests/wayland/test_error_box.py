@@ -75,7 +75,7 @@ class ErrorBox(unittest.TestCase):
                     program.wait_title(xh.WHEEL_TITLES[button])
                 boxcheck.assert_no_second_box(self, program, resize, turn_wheel, lambda: boxes_of(session, program))
                 session.swaymsg(f"[pid={program.pid}]", "kill")
-                self.assertEqual(program.wait_exit(), 0)
+                wl.assert_clean_exit(self, program)
 
     def test_box_at_start_up_then_exit_code_1(self):
         for how in ("Return", "Escape", "a close request"):
@@ -90,7 +90,7 @@ class ErrorBox(unittest.TestCase):
                 else:
                     session.key(how)
                 self.assertEqual(program.wait_exit(), 1)
-                self.assertEqual(program.process.stderr.read(), b"", "nothing is written anywhere")
+                self.assertEqual(program.log(), "", "nothing is written anywhere")
 
     def test_a_fixed_size_child_of_the_main_window_scaled_with_the_output(self):
         # What the compositor is told, as the program's own protocol log shows it: the box is a
@@ -103,8 +103,8 @@ class ErrorBox(unittest.TestCase):
             session.key("Escape")
             wait_box_gone(session, program)
             session.swaymsg(f"[pid={program.pid}]", "kill")
-            self.assertEqual(program.wait_exit(), 0)
-            log = program.process.stderr.read().decode(errors="replace")
+            wl.assert_clean_exit(self, program)
+            log = program.log()
             toplevels = re.findall(r"get_toplevel\(new id xdg_toplevel@(\d+)\)", log)
             self.assertEqual(len(toplevels), 2, "the main window's toplevel and the box's")
             main, dialog = toplevels

@@ -8,7 +8,6 @@ from KWin's own scripting. KWin draws no screenshots without OpenGL, so the pict
 checked in sway, not here."""
 
 import re
-import tempfile
 import unittest
 
 import wlharness as wl
@@ -29,9 +28,8 @@ class FractionalScale(unittest.TestCase):
         for scale, dpi, client in [(1.25, 120, (1185, 734)),   # 733.75 rounds up
                                    (1.5, 144, (1422, 881))]:   # 880.5: a half, rounded away from zero
             self.assertEqual(xh.client_size_at(dpi), client)
-            with self.subTest(scale=scale), wl.Session("kwin", scale=scale) as session, \
-                    tempfile.TemporaryFile() as log:
-                program = session.launch(stderr=log, WAYLAND_DEBUG="1")
+            with self.subTest(scale=scale), wl.Session("kwin", scale=scale) as session:
+                program = session.launch(WAYLAND_DEBUG="1")
 
                 def window():
                     if program.process.poll() is not None:
@@ -51,8 +49,7 @@ class FractionalScale(unittest.TestCase):
                 self.assertFalse(wl.maps_library(program.pid, "libdecor"))
 
                 def figures():
-                    log.seek(0)
-                    scales, buffers, viewports = protocol_figures(log.read().decode(errors="replace"))
+                    scales, buffers, viewports = protocol_figures(program.log())
                     return buffers and viewports and (scales, buffers, viewports)
                 scales, buffers, viewports = xh.wait_until(figures, "a buffer and its viewport")
                 self.assertEqual(scales[-1], round(scale * 120), "wp_fractional_scale_v1 announced the scale")
@@ -61,12 +58,11 @@ class FractionalScale(unittest.TestCase):
                 self.assertEqual(viewports[-1], xh.CLIENT_96, "the viewport shows it at the logical size")
 
                 session.kwin_close(program.pid)
-                self.assertEqual(program.wait_exit(), 0)
+                wl.assert_clean_exit(self, program)
                 # KWin sends configures that keep the size (the window activated, its frame
                 # drawn): over the whole run, each was answered by a commit of the frame on
                 # screen, not a new buffer.
-                log.seek(0)
-                _, buffers, _ = protocol_figures(log.read().decode(errors="replace"))
+                _, buffers, _ = protocol_figures(program.log())
                 self.assertEqual(buffers, [client], "one buffer for every configure of the same size")
 
 

@@ -4,7 +4,6 @@ and across a live scale change, the wheel, idling, and how the program ends."""
 import os
 import re
 import signal
-import tempfile
 import unittest
 
 import wlharness as wl
@@ -87,14 +86,13 @@ class Window(xh.SharedProgramTestCase):
 class Cursor(unittest.TestCase):
     def test_sets_an_arrow_when_the_pointer_enters(self):
         # Read from libwayland's own protocol log: the request, and the arrow's buffer on its surface.
-        with wl.Session() as session, tempfile.TemporaryFile() as log:
-            program = session.launch(stderr=log, WAYLAND_DEBUG="1")
+        with wl.Session() as session:
+            program = session.launch(WAYLAND_DEBUG="1")
             program.view()
             program.point_at(200, 200)
 
             def cursor_set():
-                log.seek(0)
-                text = log.read().decode(errors="replace")
+                text = program.log()
                 match = re.search(r"-> wl_pointer@\d+\.set_cursor\(\d+, wl_surface@(\d+), \d+, \d+\)", text)
                 return match and re.search(rf"-> wl_surface@{match.group(1)}\.attach\(wl_buffer@", text) and match
             xh.wait_until(cursor_set, "the program to set its cursor")
@@ -159,10 +157,6 @@ class Scale(unittest.TestCase):
 
 
 class Ending(unittest.TestCase):
-    def assert_clean_exit(self, program):
-        code = program.wait_exit()
-        self.assertEqual(code, 0, program.process.stderr.read().decode(errors="replace"))
-
     def test_ends_with_0(self):
         for how in ("kill", "SIGTERM", "compositor gone"):
             with self.subTest(how=how):
@@ -175,7 +169,7 @@ class Ending(unittest.TestCase):
                         os.kill(program.pid, signal.SIGTERM)
                     else:
                         session.kill_compositor()
-                    self.assert_clean_exit(program)
+                    wl.assert_clean_exit(self, program)
 
 
 if __name__ == "__main__":

@@ -9,9 +9,6 @@ attached to it. The logging costs the program a little, so the figure is a bound
 import os
 import signal
 import statistics
-import subprocess
-import tempfile
-import time
 import unittest
 
 import wlharness as wl
@@ -25,20 +22,15 @@ class StartupFigures(unittest.TestCase):
         frames, peaks = [], []
         with wl.Session() as session:
             for _ in range(RUNS):
-                with tempfile.TemporaryFile() as log:
-                    launched = wl.debug_clock_ms()
-                    process = subprocess.Popen([xh.program_path()], env=session.env(WAYLAND_DEBUG="1"),
-                                               stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=log,
-                                               start_new_session=True)
-                    program = wl.Program(session, process, time.monotonic())
-                    xh.wait_for_picture(program.screenshot)
-                    peaks.append(program.peak_rss_kib())
-                    os.kill(process.pid, signal.SIGTERM)
-                    self.assertEqual(process.wait(timeout=xh.DEADLINE), 0)
-                    log.seek(0)
-                    committed = wl.first_commit_ms(log.read().decode(errors="replace"))
-                    self.assertIsNotNone(committed, "no frame was committed")
-                    frames.append(round(wl.debug_clock_since(launched, committed), 1))
+                launched = wl.debug_clock_ms()
+                program = session.launch(WAYLAND_DEBUG="1")
+                xh.wait_for_picture(program.screenshot)
+                peaks.append(program.peak_rss_kib())
+                os.kill(program.pid, signal.SIGTERM)
+                wl.assert_clean_exit(self, program)
+                committed = wl.first_commit_ms(program.log())
+                self.assertIsNotNone(committed, "no frame was committed")
+                frames.append(round(wl.debug_clock_since(launched, committed), 1))
 
         x11_frames, x11_peaks = [], []
         with xh.XSession() as session:

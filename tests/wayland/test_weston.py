@@ -42,8 +42,7 @@ class Weston(unittest.TestCase):
             self.assertIsNone(program.process.poll())
 
             session.kill_compositor()
-            code = program.wait_exit()
-            self.assertEqual(code, 0, program.process.stderr.read().decode(errors="replace"))
+            wl.assert_clean_exit(self, program)
 
 
 if __name__ == "__main__":

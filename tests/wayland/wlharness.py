@@ -8,7 +8,8 @@ mutter's screen cast, through PipeWire, for its monitor. Input is real: swaymsg 
 cursor and presses its wheel buttons; the virtual pointer gives the seat its pointer and scrolls
 like a touchpad; wtype types through sway's virtual-keyboard protocol; mutter's remote-desktop
 session moves its pointer and turns its wheel. Every process started here is ended on cleanup,
-also when a test fails.
+also when a test fails: the program first, by SIGTERM, which it must answer with exit code 0, and
+no session passes with a sanitizer's report in a program's stderr.
 """
 
 import glob
@@ -52,6 +53,12 @@ def _unprivileged():
     return user.pw_uid, user.pw_gid
 
 
+class MutterServiceFailure(Exception):
+    """mutter's remote-desktop session or screen cast failed the test (no answer to a call, no
+    frame at all): a fault outside the program, the one kind of failure a mutter test may try a
+    fresh session for."""
+
+
 class Session(xh.Session):
     """One headless compositor with its own runtime folder."""
 
@@ -64,6 +71,7 @@ class Session(xh.Session):
         self.pointer = None
         self.x_display = None
         self.keyboard = None
+        self.programs = []
         try:
             if compositor == "sway":
                 self._start_sway(scale, xwayland, floating, second_output_scale)
@@ -206,27 +214,40 @@ class Session(xh.Session):
         try:
             ready = xh.next_line(self.remote.stdout, "mutter's remote-desktop session and its screen cast").split()
         except AssertionError as failed:
-            raise AssertionError(f"{failed}: {self.remote.stderr.read() if self.remote.poll() is not None else ''}")
+            raise MutterServiceFailure(f"{failed}: {self.remote.stderr.read() if self.remote.poll() is not None else ''}")
         if ready[:1] != ["ready"]:
-            raise AssertionError(f"remote_desktop: {ready} {self.remote.stderr.read()!r}")
+            raise MutterServiceFailure(f"remote_desktop: {ready} {self.remote.stderr.read()!r}")
         self.cast_node = ready[1]
         self.cast_frame = None
+        self.cast_frames = 0
         self._start_cast()
         self.remote_pointer = None
 
-    def cast_client_area(self, log):
+    def cast_client_area(self, program):
         """The program's client area (of the size at 96 DPI) in a screenshot of mutter's monitor,
         where the pointer, kept at its centre, says it is: found again whenever the program
         last heard the pointer anywhere else (the window moved under it)."""
         width, height = xh.CLIENT_96
-        shown = WindowProtocol(log)
+        shown = WindowProtocol(program.log())
         if shown.pointer != (shown.surface, float(width // 2), float(height // 2)):
-            locate_client_area(self, log)
+            locate_client_area(self, program)
         monitor = self.cast_screenshot()
         if monitor is None:
             return None
         x, y = self.remote_pointer
         return crop(monitor, x - width // 2, y - height // 2, width, height)
+
+    def wait_cast_picture(self, program, frames_before, mismatch):
+        """Until the client area in the screen cast passes mismatch(); a cast that has sent no
+        frame since frames_before (its count when the program started) is mutter's failure.
+        A screenshot goes through PipeWire and GStreamer: a loaded machine takes seconds for one."""
+        try:
+            return xh.wait_for_picture(lambda: self.cast_client_area(program), "the picture in mutter's screen cast",
+                                       mismatch, deadline=3 * xh.DEADLINE)
+        except AssertionError as failure:
+            if self.cast_frames == frames_before:
+                raise MutterServiceFailure(f"mutter's screen cast sent no frame since the program started: {failure}")
+            raise
 
     def _bus_has(self, service):
         """Whether a service has its name on mutter's session bus."""
@@ -241,9 +262,12 @@ class Session(xh.Session):
         if command.startswith("move "):
             self.remote_pointer = tuple(int(v) for v in command.split()[1:])
         self.remote.stdin.write(command.encode() + b"\n")
-        answer = xh.next_line(self.remote.stdout, f"mutter's answer to {command!r}")
+        try:
+            answer = xh.next_line(self.remote.stdout, f"mutter's answer to {command!r}")
+        except AssertionError as failure:
+            raise MutterServiceFailure(str(failure)) from None
         if answer != "ok":
-            raise AssertionError(f"remote_desktop answered {answer!r} to {command!r}")
+            raise MutterServiceFailure(f"remote_desktop answered {answer!r} to {command!r}")
 
     def cast_screenshot(self):
         """The monitor as mutter casts it (the cursor left out): the last frame of the cast, or None
@@ -267,6 +291,7 @@ class Session(xh.Session):
             if len(frame) < size:
                 return  # the cast has ended with the session
             self.cast_frame = xh.Image(width, height, frame)
+            self.cast_frames += 1
 
     def _qdbus(self, path, *call, check=True):
         return subprocess.run(["qdbus", "org.kde.KWin", path, *call],
@@ -319,23 +344,34 @@ class Session(xh.Session):
             raise AssertionError(f"{self.compositor} exited with {self.server.returncode}")
         return True
 
-    def launch(self, command=None, stderr=subprocess.PIPE, x11=False, **extra_env):
+    def launch(self, command=None, x11=False, **extra_env):
         """Starts the program (with x11, as a client of Xwayland); returns an xharness Program-like
-        handle (window not waited for)."""
+        handle (window not waited for). Its stderr goes to a file of its own, opened for appending:
+        the program writes at the end whatever the tests read meanwhile (Program.log)."""
         env = self.env(**extra_env)
         if x11:
             env.pop("WAYLAND_DISPLAY")
             env["DISPLAY"] = self.x_display
+        log_path = os.path.join(self.folder, f"program-{len(self.programs) + 1}.log")
         started = time.monotonic()
-        process = self.spawn(command or [xh.program_path()], env=env, stdout=subprocess.DEVNULL, stderr=stderr)
-        return Program(self, process, started)
+        with open(log_path, "ab") as log:
+            process = self.spawn(command or [xh.program_path()], env=env, stdout=subprocess.DEVNULL, stderr=log)
+        program = Program(self, process, started, log_path)
+        self.programs.append(program)
+        return program
 
     def kill_compositor(self):
         xh.Session._end(self.server)
 
     def close(self):
+        """Ends the programs first (SIGTERM, which they must answer with exit code 0), then the
+        rest; fails when a program did not end cleanly or a sanitizer reported anything in its
+        stderr, however it ended."""
         server = getattr(self, "server", None)
+        faults = []
         try:
+            for program in getattr(self, "programs", []):
+                faults += program.end_faults()
             super().close()
         finally:
             if self.compositor == "mutter" and server is not None:
@@ -345,6 +381,8 @@ class Session(xh.Session):
                     os.killpg(server.pid, signal.SIGKILL)
                 except ProcessLookupError:
                     pass
+        if faults:
+            raise AssertionError("\n".join(faults))
 
     # -- tools --------------------------------------------------------------------------------
 
@@ -525,19 +563,35 @@ def find_view(node, pid):
     return None
 
 
+# What AddressSanitizer, LeakSanitizer and UBSan print when they find something (a sanitized
+# build; the plain one never prints these).
+SANITIZER_REPORT = re.compile(r"^==\d+==ERROR: \w+Sanitizer|^SUMMARY: \w+Sanitizer|: runtime error: ", re.MULTILINE)
+
+
 class Program:
     """The running program and its window as the compositor shows it."""
 
-    def __init__(self, session, process, started):
-        self.session, self.process, self.started = session, process, started
+    def __init__(self, session, process, started, log_path):
+        self.session, self.process, self.started, self.log_path = session, process, started, log_path
         self.pid = process.pid
+
+    def log(self):
+        """Everything the program has written to stderr so far (its WAYLAND_DEBUG output among
+        it), read through a descriptor of our own: the program's offset stays where it is."""
+        with open(self.log_path, "rb") as log:
+            return log.read().decode(errors="replace")
+
+    def messages(self):
+        """What the program itself (or a sanitizer) wrote to stderr: its log less WAYLAND_DEBUG's
+        lines, which start with a time stamp in brackets."""
+        return "\n".join(line for line in self.log().splitlines() if not re.match(r"\[\s*\d+\.\d+\]", line))
 
     def view(self):
         """The program's node in sway's tree, waited for until it has its size."""
         def probe():
             if self.process.poll() is not None:
                 raise AssertionError(f"the program exited with {self.process.returncode} before showing a window: "
-                                     f"{self.process.stderr.read().decode(errors='replace')}")
+                                     f"{self.messages()}")
             node = find_view(self.session.tree(), self.pid)
             return node if node and node["window_rect"]["width"] > 0 else None
         return xh.wait_until(probe, f"a window of pid {self.pid}")
@@ -567,17 +621,40 @@ class Program:
         except subprocess.TimeoutExpired:
             raise AssertionError(f"the program did not exit within {deadline:.0f} s") from None
 
+    def end_faults(self):
+        """Ends the program if it still runs (SIGTERM, answered by exit code 0); what went wrong
+        with its end: another exit code after SIGTERM, and each sanitizer report in its stderr."""
+        faults = []
+        if self.process.poll() is None:
+            try:
+                os.kill(self.pid, signal.SIGTERM)
+                code = self.process.wait(timeout=xh.DEADLINE)
+            except subprocess.TimeoutExpired:
+                os.killpg(self.pid, signal.SIGKILL)
+                code = f"none: still running {xh.DEADLINE:.0f} s after SIGTERM"
+            if code != 0:
+                faults.append(f"pid {self.pid} answered SIGTERM with exit code {code}")
+        messages = self.messages()
+        if SANITIZER_REPORT.search(messages):
+            faults.append(f"a sanitizer reported on pid {self.pid}:\n{messages}")
+        return faults
+
     def peak_rss_kib(self):
         return xh.Program.peak_rss_kib(self)
 
 
+def assert_clean_exit(test, program):
+    """The program ends (by itself, or as the compositor or the test asked) with exit code 0."""
+    code = program.wait_exit()
+    test.assertEqual(code, 0, f"exit code {code}; stderr: {program.messages()}")
+
+
 def last_window_frame(log):
     """(width, height, buffer scale) of the last frame committed on the window's surface, from the
-    program's WAYLAND_DEBUG output in the file log; the window's surface is the one given buffers
+    program's WAYLAND_DEBUG output (the text log); the window's surface is the one given buffers
     wider than any cursor."""
-    log.seek(0)
     sizes, scales, attached, last = {}, {}, {}, None
-    for line in log.read().decode(errors="replace").splitlines():
+    for line in log.splitlines():
         if match := re.search(r"-> wl_shm_pool@\d+\.create_buffer\(new id wl_buffer@(\d+), \d+, (\d+), (\d+),", line):
             sizes[match[1]] = (int(match[2]), int(match[3]))
         elif match := re.search(r"-> wl_surface@(\d+)\.attach\(wl_buffer@(\d+),", line):
@@ -589,19 +666,18 @@ def last_window_frame(log):
     return last
 
 
-def wait_client_picture(program, scale=1, fits=lambda size: True, frame_log=None):
+def wait_client_picture(program, scale=1, fits=lambda size: True, frame_log=False):
     """Until the client area, of a logical size that fits() accepts, shows the picture stretched to
-    that size times scale in a screenshot at that scale; with frame_log (the program's
-    WAYLAND_DEBUG output), also until its last frame is a buffer of that many pixels at that
-    buffer scale (a larger buffer that the compositor shrinks can look the same). Returns the
-    logical size."""
+    that size times scale in a screenshot at that scale; with frame_log (a program started with
+    WAYLAND_DEBUG), also until its last frame is a buffer of that many pixels at that buffer scale
+    (a larger buffer that the compositor shrinks can look the same). Returns the logical size."""
     def take():
         size = program.content()[2:]
         if not fits(size):
             return None
         image = program.screenshot(scale)
         image.expected = (size[0] * scale, size[1] * scale)
-        image.frame = last_window_frame(frame_log) if frame_log else (*image.expected, scale)
+        image.frame = last_window_frame(program.log()) if frame_log else (*image.expected, scale)
         return image
 
     def mismatch(image):
@@ -624,17 +700,16 @@ def crop(image, x, y, width, height):
 
 
 class WindowProtocol:
-    """What the program's WAYLAND_DEBUG output (the file log) says of its window so far: the
+    """What the program's WAYLAND_DEBUG output (the text log) says of its window so far: the
     client area's surface (the one given its xdg_surface), the titles it set, in order, its last
     committed buffer's size, each subsurface's place in its parent, where the compositor last
     said the pointer was (a surface and a place in it) and how many times it spoke of the
     pointer. Object ids are taken in log order, since a destroyed object's id is given again."""
 
     def __init__(self, log):
-        log.seek(0)
         self.surface, self.titles, self.frame, self.pointer, self.pointer_events = None, [], None, None, 0
         buffers, attached, subsurfaces, self.places = {}, {}, {}, {}
-        for line in log.read().decode(errors="replace").splitlines():
+        for line in log.splitlines():
             if match := re.search(r"-> xdg_wm_base@\d+\.get_xdg_surface\(new id xdg_surface@\d+, wl_surface@(\d+)\)", line):
                 self.surface = match[1]
             elif match := re.search(r'-> xdg_toplevel@\d+\.set_title\("(.*)"\)$', line):
@@ -692,44 +767,52 @@ def picture_seen_at(monitor, run=200):
     return None
 
 
-def heard_pointer(session, log, x, y):
+def heard_pointer(session, program, x, y):
     """Moves mutter's pointer to (x, y) and returns the next place over the window that mutter
     tells the program of, as (surface, x, y) in that surface and (x, y) in the client area."""
     if session.remote_pointer == (x, y):
         # A move to where the pointer is already brings no word: a pixel away first.
-        heard_pointer(session, log, x, y - 1)
-    before = WindowProtocol(log).pointer_events
+        heard_pointer(session, program, x, y - 1)
+    before = WindowProtocol(program.log()).pointer_events
     session.remote_desktop(f"move {x} {y}")
-    heard = xh.wait_until(lambda: (shown := WindowProtocol(log)).pointer_events > before and shown.pointer and shown,
-                          f"mutter's word of the pointer at ({x}, {y}) over the window")
+    heard = xh.wait_until(lambda: (shown := WindowProtocol(program.log())).pointer_events > before and shown.pointer
+                          and shown, f"mutter's word of the pointer at ({x}, {y}) over the window")
     place = heard.in_client_area(heard.pointer)
     if place is None:
         raise AssertionError(f"the pointer at ({x}, {y}) is over none of the window's surfaces: {heard.pointer}")
     return heard.pointer, place
 
 
-def locate_client_area(session, log, tries=6):
+# Longer than what is left of mutter's opening animation once a guess first lands at the centre.
+SETTLED_S = 0.5
+
+
+def locate_client_area(session, program, deadline=xh.DEADLINE):
     """(left, top) of the program's client area on mutter's monitor, found with the pointer:
     moved over the picture, which a screenshot shows roughly where, mutter tells the program
     where in its surfaces the pointer is, which gives where the client area's centre must be.
-    mutter's word can lag behind a move (its first after a window maps can even give a place
-    between the old and the new one), so a guess counts only once the pointer, moved there, one
-    pixel right and back, is heard exactly at the centre, one pixel right of it and at the centre
-    again; else the last place heard makes the next guess, a few times at most. The pointer is
-    left at the centre."""
+    For a few hundred ms after a window maps, mutter shows it scaled about its centre and the
+    places it reports follow that scale, and its first word after the map can give a place
+    between the old and the new one. So a guess counts only once the answers have settled: the
+    pointer there heard exactly at the centre, one pixel right of it exactly one pixel right, and
+    at the centre again at least SETTLED_S after the first time, with nothing else heard between;
+    any other answer makes the next guess, until the deadline. The pointer is left at the centre."""
     width, height = xh.CLIENT_96
     centre = (width // 2, height // 2)
     x, y = xh.wait_until(lambda: picture_seen_at(session.cast_screenshot()), "the picture on mutter's monitor")
-    for _ in range(tries):
-        _, place = heard_pointer(session, log, x, y)
+    end = time.monotonic() + deadline
+    centred_since, place = None, None
+    while time.monotonic() < end:
+        _, place = heard_pointer(session, program, x, y)
         if place == centre:
-            pointer, place = heard_pointer(session, log, x + 1, y)
-            moved = (x + 1, y)
-            if place == (centre[0] + 1, centre[1]) and pointer[0] == WindowProtocol(log).surface:
-                _, place = heard_pointer(session, log, x, y)
-                moved = (x, y)
-                if place == centre:
-                    return x - centre[0], y - centre[1]
-            x, y = moved
+            centred_since = centred_since or time.monotonic()
+            if time.monotonic() - centred_since >= SETTLED_S:
+                return x - centre[0], y - centre[1]
+            pointer, place = heard_pointer(session, program, x + 1, y)
+            if place == (centre[0] + 1, centre[1]) and pointer[0] == WindowProtocol(program.log()).surface:
+                continue
+            x += 1
+        centred_since = None
         x, y = x - round(place[0] - centre[0]), y - round(place[1] - centre[1])
-    raise AssertionError(f"the pointer never stayed at the client area's centre; last heard at {place}")
+    raise AssertionError(f"the pointer's place over the client area never settled at its centre within "
+                         f"{deadline:.0f} s; last heard at {place}")
