@@ -23,7 +23,8 @@ from expectations import (CLIENT_96, PICTURE_SIZE, PROGRAM_ID, TITLE, WHEEL_DOWN
                           decoded_picture, is_blue, is_red, picture_colours, reduced_picture, shown_pixels_mismatch,
                           source_columns, source_row, stretch_mismatch, stretched_row, wait_for_picture)
 from processes import (DEADLINE, POLL, Session, SharedProgramTestCase, TimedLaunch, activity, peak_rss_kib,  # noqa: F401
-                       assert_idle, helper_path, program_path, unexpected_x_errors, wait_until)
+                       assert_idle, helper_path, program_path, unexpected_x_errors, wait_until,
+                       with_sanitizer_log)
 from screenshots import Image, Palette, parse_xwd, read_ppm  # noqa: F401
 from processes import first_frame_figures, next_line  # noqa: F401
 
@@ -80,7 +81,7 @@ class XSession(Session):
         env.update(DISPLAY=self.display, HOME=self.home, LC_ALL="C.UTF-8", LANG="C.UTF-8")
         env.pop("XAUTHORITY", None)
         env.update(extra)
-        return env
+        return with_sanitizer_log(env, self.folder)
 
     def _start_xvfb(self):
         read_end, write_end = os.pipe()
@@ -169,7 +170,7 @@ class XSession(Session):
         """Starts the program (or another command); returns a Program (window not waited for)."""
         started = time.monotonic()
         process = self.spawn(command or [program_path()], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, **popen)
-        process.reports_x_errors = True  # its stderr is looked through when the session closes
+        self.check_ending(process)
         return Program(self, process, started)
 
     def kill_xvfb(self):
