@@ -161,6 +161,15 @@ class Session:
         return result.stdout if binary else result.stdout.decode("utf-8", errors="replace")
 
 
+def assert_clean_exit(test, program):
+    """The program ends (or has ended) with exit code 0; its stderr is in the failure's message
+    only, so that what it holds is still looked through when the session closes."""
+    code = program.wait_exit()
+    if code != 0:
+        stderr = program.process.stderr.read().decode(errors="replace") if program.process.stderr else ""
+        test.fail(f"exit code {code}; stderr: {stderr!r}")
+
+
 def activity(pid):
     """(processor ticks, times scheduled in) of a process so far: utime + stime from /proc/PID/stat,
     and the run count from /proc/PID/schedstat, which a short periodic wake-up raises even when it

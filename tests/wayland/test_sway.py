@@ -159,10 +159,6 @@ class Scale(unittest.TestCase):
 
 
 class Ending(unittest.TestCase):
-    def assert_clean_exit(self, program):
-        code = program.wait_exit()
-        self.assertEqual(code, 0, program.process.stderr.read().decode(errors="replace"))
-
     def test_ends_with_0(self):
         for how in ("kill", "SIGTERM", "compositor gone"):
             with self.subTest(how=how):
@@ -175,7 +171,7 @@ class Ending(unittest.TestCase):
                         os.kill(program.pid, signal.SIGTERM)
                     else:
                         session.kill_compositor()
-                    self.assert_clean_exit(program)
+                    xh.assert_clean_exit(self, program)
 
 
 if __name__ == "__main__":

@@ -450,20 +450,10 @@ class Session(xh.Session):
 
 
 def assert_not_a_wheel_step(test, session, program, scroll):
-    """scroll() is taken as no wheel step. From each title, the wheel step that keeps it and the
-    one that turns it, sent behind the scroll, show that the program has handled the scroll; a
-    scroll taken as the step that turns the title would show among the titles sway saw."""
-    for kept, keep, turned, turn in ((xh.WHEEL_DOWN_TITLE, "button5", xh.WHEEL_UP_TITLE, "button4"),
-                                     (xh.WHEEL_UP_TITLE, "button4", xh.WHEEL_DOWN_TITLE, "button5")):
-        session.press(keep)
-        program.wait_title(kept)
-        titles = session.watch_titles(program.pid)
-        scroll()
-        session.press(keep)
-        session.press(turn)
-        program.wait_title(turned)
-        xh.wait_until(lambda: titles, "sway's word of the new title")
-        test.assertEqual(titles, [turned], "the titles the window took")
+    """scroll() is taken as no wheel step: xharness's proof, with sway's wheel and its word of the
+    titles."""
+    xh.assert_not_a_wheel_step(test, scroll, lambda button: session.press(f"button{button}"), program.wait_title,
+                               lambda: session.watch_titles(program.pid))
 
 
 # WAYLAND_DEBUG stamps requests with the wall clock's microseconds in 32 bits, printed as ms.
