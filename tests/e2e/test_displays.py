@@ -51,8 +51,9 @@ def ramp_levels(values, candidates):
 
 def indexed_mismatch(image, grey):
     """None when every pixel of an indexed window is a colour of a cube (6, 5 or 4 levels a
-    channel) or a grey of a ramp (256 down to 16 levels), and within one step of that ramp of the
-    picture pixel it shows (its luma, for grey); else a description of what is wrong."""
+    channel) or a grey of a ramp (256 down to 16 levels), and each sampled one (stretch_samples)
+    within one step of that ramp of the picture pixel it shows (its luma, for grey); else a
+    description of what is wrong."""
     picture = xh.decoded_picture()
     rgb = image.rgb
     values = set(rgb)
@@ -60,27 +61,22 @@ def indexed_mismatch(image, grey):
     if levels is None:
         return f"channel values {sorted(values)} fit no colour cube or grey ramp"
     step = -(-255 // (levels - 1))
-    width, height = image.width, image.height
-    columns = [c * 3 for c in xh.source_columns(width)]
     wrong = 0
     first = None
-    for y in range(height):
-        source = picture.row(xh.source_row(y, height))
-        actual = image.row(y)
-        for x, column in enumerate(columns):
-            r, g, b = actual[3 * x:3 * x + 3]
-            sr, sg, sb = source[column:column + 3]
-            if grey:
-                ok = r == g == b and abs(r - luma(sr, sg, sb)) <= step
-            else:
-                ok = abs(r - sr) <= step and abs(g - sg) <= step and abs(b - sb) <= step
-            if not ok:
-                wrong += 1
-                if first is None:
-                    first = f"pixel ({x}, {y}) is {(r, g, b)}, picture pixel {(sr, sg, sb)}"
+    for (x, y), (source_x, source_y) in xh.stretch_samples(image.width, image.height):
+        r, g, b = image.pixel(x, y)
+        sr, sg, sb = picture.pixel(source_x, source_y)
+        if grey:
+            ok = r == g == b and abs(r - luma(sr, sg, sb)) <= step
+        else:
+            ok = abs(r - sr) <= step and abs(g - sg) <= step and abs(b - sb) <= step
+        if not ok:
+            wrong += 1
+            if first is None:
+                first = f"pixel ({x}, {y}) is {(r, g, b)}, picture pixel {(sr, sg, sb)}"
     if first is None:
         return None
-    return f"{levels} levels: {wrong} pixels more than {step} off; first: {first}"
+    return f"{levels} levels: {wrong} sampled pixels more than {step} off; first: {first}"
 
 
 def low_bits_mismatch(xwd):

@@ -35,14 +35,13 @@ def wait_painted_at(program, size):
     """Until the window is size and its screenshot is the picture stretched to it."""
     def take():
         geometry = program.geometry()
-        return program.screenshot() if (geometry.width, geometry.height) == size else None
+        if (geometry.width, geometry.height) != size:
+            return None
+        image = program.screenshot()
+        image.client = size
+        return image
 
-    def mismatch(image):
-        if (image.width, image.height) != size:
-            return f"a {image.width}x{image.height} window"
-        return xh.stretch_mismatch(image)
-
-    xh.wait_for_picture(take, f"the picture stretched to the {size[0]}x{size[1]} the window has", mismatch)
+    xh.wait_for_stretch(take, f"the picture stretched to the {size[0]}x{size[1]} the window has")
 
 
 class RefusingWindowManager(unittest.TestCase):

@@ -20,8 +20,8 @@ import time
 from expectations import (CLIENT_96, PICTURE_SIZE, PROGRAM_ID, TITLE, WHEEL_DOWN_TITLE, WHEEL_TITLES,  # noqa: F401
                           WHEEL_UP_TITLE,
                           client_size_at,
-                          decoded_picture, is_blue, is_red, picture_colours, reduced_picture, shown_pixels_mismatch,
-                          source_columns, source_row, stretch_mismatch, stretched_row, wait_for_picture)
+                          decoded_picture, is_blue, is_red, picture_colours, reduced_picture, stretch_mismatch,
+                          stretch_samples, wait_for_picture, wait_for_stretch)
 from processes import (DEADLINE, POLL, Session, SharedProgramTestCase, TimedLaunch, activity, peak_rss_kib,  # noqa: F401
                        assert_clean_exit, assert_idle, helper_path, program_path, unexpected_x_errors, wait_until,
                        with_sanitizer_log)

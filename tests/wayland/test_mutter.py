@@ -45,7 +45,7 @@ class Mutter(unittest.TestCase):
             # The picture fills exactly the client area, found on the monitor with the pointer.
             # A screenshot goes through PipeWire and GStreamer: a loaded machine takes seconds for one.
             xh.wait_for_picture(lambda: session.cast_client_area(log), "the picture in mutter's screen cast",
-                                lambda image: xh.stretch_mismatch(image) or xh.shown_pixels_mismatch(image),
+                                xh.stretch_mismatch,
                                 deadline=3 * xh.DEADLINE)
 
             # One notch each way, as mutter's wheel sends it (value120 and the discrete axis).

@@ -590,20 +590,18 @@ def wait_client_picture(program, scale=1, fits=lambda size: True, frame_log=None
         if not fits(size):
             return None
         image = program.screenshot(scale)
-        image.expected = (size[0] * scale, size[1] * scale)
-        image.frame = last_window_frame(frame_log) if frame_log else (*image.expected, scale)
+        image.client = (size[0] * scale, size[1] * scale)
+        image.frame = last_window_frame(frame_log) if frame_log else (*image.client, scale)
         return image
 
-    def mismatch(image):
-        if image.frame != (*image.expected, scale):
+    def frame_mismatch(image):
+        if image.frame != (*image.client, scale):
             return (f"the last frame committed is {image.frame} (width, height, scale), "
-                    f"{(*image.expected, scale)} expected")
-        if (image.width, image.height) != image.expected:
-            return f"a {image.width}x{image.height} screenshot, {image.expected[0]}x{image.expected[1]} expected"
-        return xh.stretch_mismatch(image)
+                    f"{(*image.client, scale)} expected")
+        return None
 
-    image = xh.wait_for_picture(take, f"the picture drawn at scale {scale}", mismatch)
-    return image.expected[0] // scale, image.expected[1] // scale
+    image = xh.wait_for_stretch(take, f"the picture drawn at scale {scale}", frame_mismatch)
+    return image.client[0] // scale, image.client[1] // scale
 
 
 
