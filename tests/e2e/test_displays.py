@@ -239,15 +239,16 @@ class Placement(unittest.TestCase):
             geometry = program.wait_viewable()
             width, height = xh.client_size_at(120)
             self.assertEqual((geometry.width, geometry.height), (width, height), "scaled for 120 DPI")
-            # A's work area: 0, 60, 1280 x 964.
-            self.assertEqual((geometry.x, geometry.y), ((1280 - width) // 2, 60 + (964 - height) // 2))
+            # A's work area: 0, 60, 1280 x 964; 1185 x 734 centred there: 95 / 2 = 47.5, 60 + 230 / 2.
+            self.assertEqual((geometry.x, geometry.y), (47, 175))
 
     def test_a_screen_smaller_than_the_window(self):
         # 948 x 587 on 800 x 600: the left edge on the work area's, centred downwards; under openbox
         # the frame is taller than the work area, so its top edge goes to the work area's too.
         with self.subTest("no window manager"), xh.XSession(screen=(800, 600)) as session:
             geometry = session.launch().wait_viewable()
-            self.assertEqual((geometry.x, geometry.y, geometry.width, geometry.height), (0, (600 - 587) // 2, 948, 587))
+            # 13 / 2 = 6.5: the odd pixel goes below.
+            self.assertEqual((geometry.x, geometry.y, geometry.width, geometry.height), (0, 6, 948, 587))
         with self.subTest("openbox"), xh.XSession(screen=(800, 600), window_manager=True) as session:
             area_x, area_y, _area_w, area_h = session.workarea()
             program = session.launch()
