@@ -41,9 +41,10 @@ def client_size_at(dpi):
 # size lists (client, picture) pairs for its ends and middle; either side of the red cross's edges
 # (picture columns 958..961, rows 598..601), where the colour changes so that one off shows; a
 # client index that falls exactly on a picture index (237 * 1920 / 948 = 480); and one that falls
-# just short of the next (355 * 1920 / 948 = 718.99). The sizes: the first show, the ones
-# test_picture, the DPI changes, the refusing and the maximising window managers, test_displays
-# and the arm64 stage set, and the client areas sway gives at scale 1 and 2.
+# just short of the next (355 * 1920 / 948 = 718.99). The sizes are every one the tests give the
+# window: the first show's, test_picture's, test_displays' and the arm64 stage's, those after the
+# DPI changes and under the refusing and the maximising window managers, and the client areas
+# sway gives at scale 1 and 2.
 STRETCH_SAMPLES = {
     (948, 587): ([(0, 0), (355, 718), (473, 957), (474, 960), (475, 962), (947, 1917)],
                  [(0, 0), (158, 322), (292, 596), (293, 598), (294, 601), (295, 603), (586, 1197)]),
