@@ -58,8 +58,14 @@ class Arm64Program(unittest.TestCase):
     def wait_for_picture(self, program, width, height):
         """The client area once it shows the picture stretched to width x height exactly."""
         program.wait_size(width, height)
-        return xh.wait_for_picture(program.screenshot, f"the picture stretched to {width}x{height}",
-                                   lambda image: xh.stretch_mismatch(image, self.picture), EMULATED_DEADLINE)
+
+        def take():
+            image = program.screenshot()
+            image.client = (width, height)
+            return image
+
+        return xh.wait_for_stretch(take, f"the picture stretched to {width}x{height}", picture=self.picture,
+                                   deadline=EMULATED_DEADLINE)
 
     def test_title_and_wheel(self):
         program = self.launch()
@@ -77,8 +83,7 @@ class Arm64Program(unittest.TestCase):
                 if size:
                     self.session.run(["xdotool", "windowmove", window, "0", "0", "windowsize", window,
                                       str(size[0]), str(size[1])])
-                image = self.wait_for_picture(program, *(size or xh.CLIENT_96))
-                self.assertIsNone(xh.shown_pixels_mismatch(image, self.picture))
+                self.wait_for_picture(program, *(size or xh.CLIENT_96))
 
     def test_sigterm_ends_with_0(self):
         program = self.launch()

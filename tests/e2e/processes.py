@@ -1,6 +1,7 @@
 """The processes of the end-to-end tests: where the program and the helper executables are,
 waiting for a state by polling it, a session whose processes all end with it (and whose program
-must not have met an unexpected X protocol error), the first-frame timer, and the idle counters.
+must end cleanly: exit code 0 when the session ends it, no sanitizer report, no unexpected X
+protocol error), the first-frame timer, and the idle counters.
 """
 
 import os
@@ -52,12 +53,35 @@ X_ERROR_LINE = b"X protocol error"
 def unexpected_x_errors(process):
     """The lines in which an ended process said it met an X protocol error outside a trap (what
     is left of its stderr when the test did not read it)."""
-    if not getattr(process, "reports_x_errors", False) or process.stderr is None or process.stderr.closed:
-        return []
-    if process.poll() is None:
+    if process.stderr is None or process.stderr.closed or process.poll() is None:
         return []
     text = process.stderr.read()
     return [line.decode(errors="replace") for line in text.splitlines() if X_ERROR_LINE in line]
+
+
+# A sanitized process of a session writes its reports (AddressSanitizer's and LeakSanitizer's,
+# UndefinedBehaviorSanitizer's "runtime error") to LOG.PID in the session's folder rather than to
+# stderr, so that they are read whatever the test did with stderr, also from a process that
+# ended on its own. An unsanitized process ignores the options.
+SANITIZER_LOG = "sanitizer-report"
+
+
+def with_sanitizer_log(env, folder):
+    """env with the sanitizers' reports sent to folder's SANITIZER_LOG files."""
+    log = f"log_path={os.path.join(folder, SANITIZER_LOG)}"
+    for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS"):
+        env[name] = f"{env[name]}:{log}" if env.get(name) else log
+    return env
+
+
+def sanitizer_reports(folder):
+    """What the sanitizers reported in the session's folder, one text per report file."""
+    reports = []
+    for name in sorted(os.listdir(folder)):
+        if name.startswith(SANITIZER_LOG + "."):
+            with open(os.path.join(folder, name), errors="replace") as log:
+                reports.append(f"{name}:\n{log.read()}")
+    return reports
 
 
 class Session:
@@ -81,34 +105,47 @@ class Session:
         return process
 
     @staticmethod
-    def _end(process):
+    def _end(process, deadline=5):
         if process.poll() is None:
             try:
                 os.killpg(process.pid, signal.SIGTERM)
             except ProcessLookupError:
                 pass
             try:
-                process.wait(timeout=5)
+                process.wait(timeout=deadline)
             except subprocess.TimeoutExpired:
                 os.killpg(process.pid, signal.SIGKILL)
                 process.wait(timeout=5)
+
+    def check_ending(self, process):
+        """The program's way out is checked when the session closes: ended by the session, it must
+        exit with 0 (a leak report makes it 1), and what it leaves on stderr must hold no
+        unexpected X protocol error."""
+        process.checked_at_close = True
 
     def close(self):
         # The program and tools first, the server last.
         faults = []
         for process in reversed(self.processes):
+            checked = getattr(process, "checked_at_close", False)
+            ended_here = process.poll() is None
             try:
-                self._end(process)
+                # A sanitized program's leak check runs on its way out: it may take a while.
+                self._end(process, DEADLINE if checked else 5)
             except (ProcessLookupError, PermissionError):
                 pass
-            faults += unexpected_x_errors(process)
+            if checked:
+                if ended_here and process.returncode != 0:
+                    faults.append(f"{process.args[0]} exited with {process.returncode} when the session ended it")
+                faults += [f"X protocol error no request expected: {line}" for line in unexpected_x_errors(process)]
             for stream in (process.stdin, process.stdout, process.stderr):
                 if stream:
                     stream.close()
         self.processes = []
+        faults += sanitizer_reports(self.folder)
         shutil.rmtree(self.folder, ignore_errors=True)
         if faults:
-            raise AssertionError("the program reported X protocol errors no request expected:\n" + "\n".join(faults))
+            raise AssertionError("the session's processes did not end cleanly:\n" + "\n".join(faults))
 
     def __enter__(self):
         return self
@@ -122,6 +159,18 @@ class Session:
         if check and result.returncode != 0:
             raise AssertionError(f"{args} failed with {result.returncode}: {result.stderr.decode(errors='replace')}")
         return result.stdout if binary else result.stdout.decode("utf-8", errors="replace")
+
+
+def assert_clean_exit(test, program):
+    """The program ends (or has ended) with exit code 0; its stderr is in the failure's message
+    only, so that what it holds is still looked through when the session closes."""
+    code = program.wait_exit()
+    if code != 0:
+        if hasattr(program, "messages"):  # a program whose stderr goes to a log file of its own
+            stderr = program.messages()
+        else:
+            stderr = program.process.stderr.read().decode(errors="replace") if program.process.stderr else ""
+        test.fail(f"exit code {code}; stderr: {stderr!r}")
 
 
 def activity(pid):

@@ -524,7 +524,10 @@ int ResizeStorm(Display* display, Window window) {
   Random random;
   for (;;) {
     XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, window, &attributes)) return 0;  // the window is gone
+    if (!XGetWindowAttributes(display, window, &attributes)) {  // the window is gone
+      XCloseDisplay(display);
+      return 0;
+    }
     for (int i = 0; i < 10; ++i)
       XResizeWindow(display, window, static_cast<unsigned>(random.Between(1, 1600)),
                     static_cast<unsigned>(random.Between(1, 1000)));

@@ -51,8 +51,9 @@ def ramp_levels(values, candidates):
 
 def indexed_mismatch(image, grey):
     """None when every pixel of an indexed window is a colour of a cube (6, 5 or 4 levels a
-    channel) or a grey of a ramp (256 down to 16 levels), and within one step of that ramp of the
-    picture pixel it shows (its luma, for grey); else a description of what is wrong."""
+    channel) or a grey of a ramp (256 down to 16 levels), and each sampled one (stretch_samples)
+    within one step of that ramp of the picture pixel it shows (its luma, for grey); else a
+    description of what is wrong."""
     picture = xh.decoded_picture()
     rgb = image.rgb
     values = set(rgb)
@@ -60,27 +61,22 @@ def indexed_mismatch(image, grey):
     if levels is None:
         return f"channel values {sorted(values)} fit no colour cube or grey ramp"
     step = -(-255 // (levels - 1))
-    width, height = image.width, image.height
-    columns = [c * 3 for c in xh.source_columns(width)]
     wrong = 0
     first = None
-    for y in range(height):
-        source = picture.row(xh.source_row(y, height))
-        actual = image.row(y)
-        for x, column in enumerate(columns):
-            r, g, b = actual[3 * x:3 * x + 3]
-            sr, sg, sb = source[column:column + 3]
-            if grey:
-                ok = r == g == b and abs(r - luma(sr, sg, sb)) <= step
-            else:
-                ok = abs(r - sr) <= step and abs(g - sg) <= step and abs(b - sb) <= step
-            if not ok:
-                wrong += 1
-                if first is None:
-                    first = f"pixel ({x}, {y}) is {(r, g, b)}, picture pixel {(sr, sg, sb)}"
+    for (x, y), (source_x, source_y) in xh.stretch_samples(image.width, image.height):
+        r, g, b = image.pixel(x, y)
+        sr, sg, sb = picture.pixel(source_x, source_y)
+        if grey:
+            ok = r == g == b and abs(r - luma(sr, sg, sb)) <= step
+        else:
+            ok = abs(r - sr) <= step and abs(g - sg) <= step and abs(b - sb) <= step
+        if not ok:
+            wrong += 1
+            if first is None:
+                first = f"pixel ({x}, {y}) is {(r, g, b)}, picture pixel {(sr, sg, sb)}"
     if first is None:
         return None
-    return f"{levels} levels: {wrong} pixels more than {step} off; first: {first}"
+    return f"{levels} levels: {wrong} sampled pixels more than {step} off; first: {first}"
 
 
 def low_bits_mismatch(xwd):
@@ -243,15 +239,16 @@ class Placement(unittest.TestCase):
             geometry = program.wait_viewable()
             width, height = xh.client_size_at(120)
             self.assertEqual((geometry.width, geometry.height), (width, height), "scaled for 120 DPI")
-            # A's work area: 0, 60, 1280 x 964.
-            self.assertEqual((geometry.x, geometry.y), ((1280 - width) // 2, 60 + (964 - height) // 2))
+            # A's work area: 0, 60, 1280 x 964; 1185 x 734 centred there: 95 / 2 = 47.5, 60 + 230 / 2.
+            self.assertEqual((geometry.x, geometry.y), (47, 175))
 
     def test_a_screen_smaller_than_the_window(self):
         # 948 x 587 on 800 x 600: the left edge on the work area's, centred downwards; under openbox
         # the frame is taller than the work area, so its top edge goes to the work area's too.
         with self.subTest("no window manager"), xh.XSession(screen=(800, 600)) as session:
             geometry = session.launch().wait_viewable()
-            self.assertEqual((geometry.x, geometry.y, geometry.width, geometry.height), (0, (600 - 587) // 2, 948, 587))
+            # 13 / 2 = 6.5: the odd pixel goes below.
+            self.assertEqual((geometry.x, geometry.y, geometry.width, geometry.height), (0, 6, 948, 587))
         with self.subTest("openbox"), xh.XSession(screen=(800, 600), window_manager=True) as session:
             area_x, area_y, _area_w, area_h = session.workarea()
             program = session.launch()

@@ -13,11 +13,6 @@ import xharness as xh
 
 
 class Ending(unittest.TestCase):
-    def assert_clean_exit(self, program):
-        code = program.wait_exit()
-        stderr = program.process.stderr.read().decode(errors="replace")
-        self.assertEqual(code, 0, f"exit code {code}; stderr: {stderr!r}")
-
     def test_close_request(self):
         # (how the close is asked for, with a window manager?)
         for how, window_manager in [("WM_DELETE_WINDOW", False), ("alt+F4", True)]:
@@ -31,7 +26,7 @@ class Ending(unittest.TestCase):
                         session.run(["xdotool", "windowactivate", "--sync", window, "key", "alt+F4"])
                     else:
                         session.run([xh.helper_path("send_close"), window])
-                    self.assert_clean_exit(program)
+                    xh.assert_clean_exit(self, program)
 
     def test_signals(self):
         with xh.XSession() as session:
@@ -41,7 +36,7 @@ class Ending(unittest.TestCase):
                     program.wait_viewable()
                     self.assertIsNone(program.process.poll(), "still running before the signal")
                     os.kill(program.pid, sig)
-                    self.assert_clean_exit(program)
+                    xh.assert_clean_exit(self, program)
 
     def test_display_lost(self):
         # The server may go while the program is idle, or in the middle of writing a request: the
@@ -60,7 +55,7 @@ class Ending(unittest.TestCase):
                     else:
                         time.sleep(delay)
                     session.kill_xvfb()
-                    self.assert_clean_exit(program)
+                    xh.assert_clean_exit(self, program)
 
     @unittest.skipIf(os.environ.get("WHEELVIEW_SANITIZED"),
                      "the sanitizers' checks open descriptors themselves, which the lowered limit refuses")

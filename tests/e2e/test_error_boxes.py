@@ -90,22 +90,17 @@ class ErrorBoxes(unittest.TestCase):
         else:
             self.assertIn(f"WM_TRANSIENT_FOR(WINDOW): window id # {hex(owner)}\n", props)
 
-    def assert_frame_centred(self, session, box):
-        """The box's frame, which the window manager tells only when it maps the box, ends up
-        centred on the work area."""
-        left, right, top, bottom = xh.wait_until(lambda: session.frame_extents(box), "_NET_FRAME_EXTENTS")
-        area_x, area_y, area_w, area_h = session.workarea()
+    def assert_frame_at(self, session, box, extents, corner):
+        """The box's frame, which the window manager tells only when it maps the box, has extents
+        (left, right, top, bottom) and ends up with its corner where the caller worked out."""
+        self.assertEqual(xh.wait_until(lambda: session.frame_extents(box), "_NET_FRAME_EXTENTS"), extents)
+        left, right, top, bottom = extents
 
-        def corner():
+        def frame():
             geometry = session.geometry(box)
             return (geometry.x - left, geometry.y - top, left + geometry.width + right, top + geometry.height + bottom)
 
-        def centred():
-            x, y, width, height = corner()
-            return (x, y) == (area_x + (area_w - width) // 2, area_y + (area_h - height) // 2)
-
-        xh.wait_until(centred, f"the box's frame centred on the work area {(area_x, area_y, area_w, area_h)}: "
-                      f"{corner()}", deadline=5)
+        xh.wait_until(lambda: frame()[:2] == corner, f"the box's frame at {corner}: {frame()}", deadline=5)
 
     def test_a_picture_that_fails_at_the_first_paint(self):
         # (the key that dismisses the box, and the window manager: with none the box takes the
@@ -120,7 +115,9 @@ class ErrorBoxes(unittest.TestCase):
                 self.assert_dialog(session, box, owner=main[0])
                 self.assert_box_drawn(session, box)
                 if window_manager:
-                    self.assert_frame_centred(session, box)
+                    # Centred on openbox's 1920 x 1080: the 240 x 112 box in its 242 x 133 frame,
+                    # (1920 - 242) / 2 = 839, (1080 - 133) / 2 = 473.5, the odd pixel going below.
+                    self.assert_frame_at(session, box, (1, 1, 20, 1), (839, 473))
 
                 # The key, typed on the keyboard the box has: the box goes, the window goes on.
                 session.run(["xdotool", "key", key])
@@ -157,9 +154,9 @@ class ErrorBoxes(unittest.TestCase):
                     self.assert_box_drawn(session, box)
                     self.assert_dialog(session, box, owner=None)
                     geometry = session.geometry(box)
-                    # With no window manager the box is centred on the screen.
-                    self.assertLessEqual(abs(geometry.x * 2 + geometry.width - session.screen[0]), 1, geometry)
-                    self.assertLessEqual(abs(geometry.y * 2 + geometry.height - session.screen[1]), 1, geometry)
+                    # With no window manager the box is centred on the screen: 1920 x 1080 less
+                    # the box's 453 x 112, halved (733.5 -> 733, the odd pixel going right).
+                    self.assertEqual((geometry.x, geometry.y, geometry.width, geometry.height), (733, 484, 453, 112))
                 self.assertIsNone(program.process.poll(), "the box waits to be dismissed")
                 dismiss(session, box)
                 self.assertEqual(program.wait_exit(), 1)

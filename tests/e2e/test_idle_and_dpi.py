@@ -16,14 +16,10 @@ def wait_painted(program):
         except AssertionError:  # unmapped again between the two looks (iconify, or its animation)
             return None
         image.geometry = geometry
+        image.client = (geometry.width, geometry.height)
         return image
 
-    def mismatch(image):
-        if (image.width, image.height) != (image.geometry.width, image.geometry.height):
-            return f"a {image.width}x{image.height} screenshot of a {image.geometry}"
-        return xh.stretch_mismatch(image)
-
-    return xh.wait_for_picture(take, "the picture painted at the window's size", mismatch).geometry
+    return xh.wait_for_stretch(take, "the picture painted at the window's size").geometry
 
 
 class Idle(unittest.TestCase):

@@ -17,39 +17,20 @@ class Picture(xh.ProgramTestCase):
         """Polls screenshots until the client area is the picture stretched to width x height."""
         self.program.wait_size(width, height)
 
-        def mismatch(image):
-            if (image.width, image.height) != (width, height):
-                return f"a {image.width}x{image.height} client area"
-            return xh.stretch_mismatch(image)
+        def take():
+            image = self.program.screenshot()
+            image.client = (width, height)
+            return image
 
-        return xh.wait_for_picture(self.program.screenshot, f"the picture stretched to {width}x{height}", mismatch)
+        return xh.wait_for_stretch(take, f"the picture stretched to {width}x{height}")
 
     def check_picture(self, image):
-        """What the exact match that image passed does not prove by itself: the hand-picked pixels
-        show the picture pixels worked out for them, and the red cross is where it belongs."""
-        self.assertIsNone(xh.shown_pixels_mismatch(image, self.picture))
+        """What the match with the decoded picture that image passed does not prove by itself: the
+        picture is a blue one (its quarters and corners), so that a decode gone wrong in the
+        program and in the test alike would show."""
         width, height = image.width, image.height
-        # The red cross's lines are 4 picture pixels wide (x 958..961, y 598..601): find the client
-        # column and row that show them, if the shrink kept them at all.
-        cross_x = -(-959 * width // 1920)
-        cross_y = -(-599 * height // 1200)
-        has_x = cross_x * 1920 // width <= 961
-        has_y = cross_y * 1200 // height <= 601
-        self.assertTrue((has_x or width < 480) and (has_y or height < 300), "a large enough window shows the cross")
-        points = [(width // 4, height // 4, False), (3 * width // 4, 3 * height // 4, False), (0, 0, False),
-                  (width - 1, height - 1, False)]
-        if has_x:
-            points += [(cross_x, height // 4, True), (cross_x, height - 1, True)]
-        if has_y:
-            points += [(width // 4, cross_y, True), (width - 1, cross_y, True)]
-        if has_x and has_y:
-            points += [(cross_x, cross_y, True)]
-        for x, y, red in points:
-            colour = image.pixel(x, y)
-            if red:
-                self.assertTrue(xh.is_red(colour), f"({x}, {y}) should be on the red cross: {colour}")
-            else:
-                self.assertTrue(xh.is_blue(colour), f"({x}, {y}) should be blue: {colour}")
+        for x, y in [(width // 4, height // 4), (3 * width // 4, 3 * height // 4), (0, 0), (width - 1, height - 1)]:
+            self.assertTrue(xh.is_blue(image.pixel(x, y)), f"({x}, {y}) should be blue: {image.pixel(x, y)}")
 
     def test_sizes(self):
         # (size to set with xdotool or None for the first show, move to 0,0 first so it stays on screen)
@@ -76,14 +57,16 @@ class Picture(xh.ProgramTestCase):
         # then gone: the server exposes only that rectangle, and the paint must put back exactly
         # the picture's pixels there.
         geometry = self.program.wait_viewable()
+        before = self.wait_for_picture(geometry.width, geometry.height)
         cover = self.session.spawn(["xmessage", "-geometry", f"301x211+{geometry.x + 37}+{geometry.y + 53}", "cover"],
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.addCleanup(self.session._end, cover)
         # What a screenshot of the window shows where another window covers it is not the picture.
-        xh.wait_until(lambda: xh.stretch_mismatch(self.program.screenshot()), "the cover over the picture")
+        xh.wait_until(lambda: self.program.screenshot().rgb != before.rgb, "the cover over the picture")
         self.session._end(cover)
-        image = xh.wait_for_picture(self.program.screenshot, "the uncovered part repainted")
-        self.check_picture(image)
+        # Every pixel as it was before the cover came.
+        xh.wait_for_picture(self.program.screenshot, "the uncovered part repainted",
+                            lambda image: None if image.rgb == before.rgb else "not the picture shown before the cover")
 
 
 if __name__ == "__main__":

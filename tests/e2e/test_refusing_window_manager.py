@@ -14,16 +14,17 @@ import unittest
 import xharness as xh
 
 # (the DPI set with xrdb, or the size another client asks for; the client size the window manager
-# reports being asked for; the client size the window really has then). Worked out by hand: a DPI
-# change scales the client area the window has by new / old DPI, halves rounded up; the shrinking
-# window manager gives three quarters of each side, rounded down.
+# reports being asked for, from 948 x 587 at 120 DPI the DPI table's; the client size the window
+# really has then). Worked out by hand: a DPI change scales the client area the window has by
+# new / old DPI, halves rounded up; the shrinking window manager gives three quarters of each side,
+# rounded down.
 STEPS = {
     "refuse": [
-        (120, (1185, 734), (948, 587)),     # 948 x 1.25 = 1185, 587 x 1.25 = 733.75
+        (120, xh.client_size_at(120), xh.CLIENT_96),
         (144, (1138, 704), (948, 587)),     # still 948 x 587: x 1.2 = 1137.6, 704.4
     ],
     "shrink": [
-        (120, (1185, 734), (888, 550)),     # 1185 x 0.75 = 888.75, 734 x 0.75 = 550.5
+        (120, xh.client_size_at(120), (888, 550)),  # 1185 x 0.75 = 888.75, 734 x 0.75 = 550.5
         (144, (1066, 660), (799, 495)),     # 888 x 1.2 = 1065.6, 550 x 1.2 = 660; x 0.75 = 799.5, 495
         ((1300, 800), (1300, 800), (975, 600)),
     ],
@@ -34,14 +35,13 @@ def wait_painted_at(program, size):
     """Until the window is size and its screenshot is the picture stretched to it."""
     def take():
         geometry = program.geometry()
-        return program.screenshot() if (geometry.width, geometry.height) == size else None
+        if (geometry.width, geometry.height) != size:
+            return None
+        image = program.screenshot()
+        image.client = size
+        return image
 
-    def mismatch(image):
-        if (image.width, image.height) != size:
-            return f"a {image.width}x{image.height} window"
-        return xh.stretch_mismatch(image)
-
-    xh.wait_for_picture(take, f"the picture stretched to the {size[0]}x{size[1]} the window has", mismatch)
+    xh.wait_for_stretch(take, f"the picture stretched to the {size[0]}x{size[1]} the window has")
 
 
 class RefusingWindowManager(unittest.TestCase):

@@ -20,10 +20,11 @@ import time
 from expectations import (CLIENT_96, PICTURE_SIZE, PROGRAM_ID, TITLE, WHEEL_DOWN_TITLE, WHEEL_TITLES,  # noqa: F401
                           WHEEL_UP_TITLE,
                           client_size_at,
-                          decoded_picture, is_blue, is_red, picture_colours, reduced_picture, shown_pixels_mismatch,
-                          source_columns, source_row, stretch_mismatch, stretched_row, wait_for_picture)
+                          decoded_picture, is_blue, is_red, picture_colours, reduced_picture, stretch_mismatch,
+                          stretch_samples, wait_for_picture, wait_for_stretch)
 from processes import (DEADLINE, POLL, Session, SharedProgramTestCase, TimedLaunch, activity, peak_rss_kib,  # noqa: F401
-                       assert_idle, helper_path, program_path, unexpected_x_errors, wait_until)
+                       assert_clean_exit, assert_idle, helper_path, program_path, unexpected_x_errors, wait_until,
+                       with_sanitizer_log)
 from screenshots import Image, Palette, parse_xwd, read_ppm  # noqa: F401
 from processes import first_frame_figures, next_line  # noqa: F401
 
@@ -80,7 +81,7 @@ class XSession(Session):
         env.update(DISPLAY=self.display, HOME=self.home, LC_ALL="C.UTF-8", LANG="C.UTF-8")
         env.pop("XAUTHORITY", None)
         env.update(extra)
-        return env
+        return with_sanitizer_log(env, self.folder)
 
     def _start_xvfb(self):
         read_end, write_end = os.pipe()
@@ -169,7 +170,7 @@ class XSession(Session):
         """Starts the program (or another command); returns a Program (window not waited for)."""
         started = time.monotonic()
         process = self.spawn(command or [program_path()], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, **popen)
-        process.reports_x_errors = True  # its stderr is looked through when the session closes
+        self.check_ending(process)
         return Program(self, process, started)
 
     def kill_xvfb(self):
@@ -332,18 +333,8 @@ class Program:
         return titles
 
     def assert_not_a_wheel_step(self, test, send):
-        """send() is taken as no wheel step. From each title, the notch that keeps it and the one
-        that turns it, sent behind it, show that the program has handled it (it handles its input
-        in order); send() taken as the notch that turns the title would show among the titles."""
-        for keep, turn in ((5, 4), (4, 5)):
-            self.turn_wheel(keep)
-            titles = self.watch_titles()
-            send()
-            self.click(keep)
-            self.click(turn)
-            self.wait_title(WHEEL_TITLES[turn])
-            wait_until(lambda: titles, "the watcher's word of the new title")
-            test.assertEqual(titles, [WHEEL_TITLES[turn]], "the titles the window took")
+        """send() is taken as no wheel step (see the function of the same name)."""
+        assert_not_a_wheel_step(test, send, self.click, self.wait_title, self.watch_titles)
 
     def wait_exit(self, deadline=DEADLINE):
         try:
@@ -368,6 +359,25 @@ class Program:
 
     def peak_rss_kib(self):
         return peak_rss_kib(self.pid)
+
+
+def assert_not_a_wheel_step(test, send, notch, wait_title, watch_titles):
+    """send() is taken as no wheel step. From each title, the notch that keeps it and the one that
+    turns it, sent behind it, show that the program has handled it (it handles its input in
+    order); send() taken as the notch that turns the title would show among the titles.
+    notch(button) turns the wheel over the window one notch up (4) or down (5), wait_title(title)
+    waits for the window's title, watch_titles() gives the list of the titles it takes from then
+    on."""
+    for keep, turn in ((5, 4), (4, 5)):
+        notch(keep)
+        wait_title(WHEEL_TITLES[keep])
+        titles = watch_titles()
+        send()
+        notch(keep)
+        notch(turn)
+        wait_title(WHEEL_TITLES[turn])
+        wait_until(lambda: titles, "the watcher's word of the new title")
+        test.assertEqual(titles, [WHEEL_TITLES[turn]], "the titles the window took")
 
 
 class ProgramTestCase(SharedProgramTestCase):

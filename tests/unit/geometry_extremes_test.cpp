@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,30 +48,60 @@ TEST(GeometryArithmetic, SaturatesForEveryPairOfExtremes) {
     }
 }
 
-// value * numerator / denominator rounded half away from zero, worked out digit by digit.
-int64_t RoundedExactly(int32_t value, int32_t numerator, int32_t denominator) {
-  const int64_t product = int64_t(value) * numerator;
-  int64_t quotient = product / denominator;
-  const int64_t remainder = product % denominator;
-  const int64_t divisor = denominator < 0 ? -int64_t(denominator) : denominator;
-  if (2 * (remainder < 0 ? -remainder : remainder) >= divisor) quotient += (product < 0) != (denominator < 0) ? -1 : 1;
-  return quotient;
-}
+// value * numerator / denominator, halves rounded away from zero, worked out by hand: what
+// ScaleCoordinate gives (saturated to int32_t) and what MulDiv gives (-1 past +-kMax).
+struct ScaleCase {
+  int32_t value, numerator, denominator;
+  int32_t scaled, mulDiv;
+};
+constexpr ScaleCase kScaleCases[] = {
+    {948, 120, 96, 1185, 1185},
+    {587, 120, 96, 734, 734},                    // 733.75
+    {587, 144, 96, 881, 881},                    // 880.5: a half rounds away from zero
+    {-11, 120, 96, -14, -14},                    // -13.75
+    {-11, 144, 96, -17, -17},                    // -16.5
+    {1, 1, 2, 1, 1},                             // 0.5
+    {-1, 1, 2, -1, -1},                          // -0.5
+    {1, -1, 2, -1, -1},
+    {-1, -1, -2, -1, -1},                        // 1 / -2
+    {16385, 120, 96, 20481, 20481},              // 20481.25
+    {-16385, 144, 96, -24578, -24578},           // -24577.5
+    {kMax, 1, 2, 1073741824, 1073741824},        // 1073741823.5
+    {kMin, 1, 2, -1073741824, -1073741824},
+    {kMax, 96, 120, 1717986918, 1717986918},     // 1717986917.6
+    {-1, kMin, 96, 22369621, 22369621},          // 2^31 / 96 = 22369621.33
+    {1, kMin, -96, 22369621, 22369621},
+    {kMax, 1, 1, kMax, kMax},
+    {kMax, -1, 1, -kMax, -kMax},
+    {kMin + 1, -96, -96, kMin + 1, kMin + 1},
+    {kMin + 1, kMin, kMin, kMin + 1, kMin + 1},
+    {kMin, 1, kMin, 1, 1},
+    {kMax, 1, kMax, 1, 1},
+    {kMax, 1, kMin, -1, -1},                     // -0.9999999995: a true -1
+    {1, 1, kMax, 0, 0},
+    {kMax - 1, 0, 96, 0, 0},
+    {0, kMax, kMin, 0, 0},
+    {kMax, kMax, kMin, -2147483646, -2147483646},  // (2^31 - 1)^2 / -2^31 = -(2^31 - 2 + 2^-31)
+    // Past the range: ScaleCoordinate saturates, MulDiv fails.
+    {kMin, 1, 1, kMin, -1},                      // -2^31 is not within +-kMax
+    {kMin, -96, -96, kMin, -1},
+    {kMin, kMin, kMin, kMin, -1},
+    {kMin, -1, 1, kMax, -1},                     // 2^31
+    {kMax, 120, 96, kMax, -1},                   // 2684354558.75
+    {kMax, kMax, 1, kMax, -1},
+    {kMin, kMin, 1, kMax, -1},                   // 2^62
+    {kMin, kMin, kMax, kMax, -1},                // 2^62 / (2^31 - 1) = 2^31 + 1 + a little
+    {kMin, 65535, 96, kMin, -1},
+};
 
 TEST(GeometryArithmetic, ScalesAsMulDivRoundsAndSaturatesWhereItFails) {
-  for (int32_t value : kExtremes)
-    for (int32_t numerator : {kMin, -96, 0, 1, 96, 120, 65535, kMax})
-      for (int32_t denominator : {kMin, -96, 1, 96, kMax}) {
-        SCOPED_TRACE(std::to_string(value) + " * " + std::to_string(numerator) + " / " + std::to_string(denominator));
-        const int64_t exact = RoundedExactly(value, numerator, denominator);
-        EXPECT_EQ(ui::ScaleCoordinate(value, numerator, denominator), Saturated(exact));
-        EXPECT_EQ(ui::MulDiv(value, numerator, denominator), exact >= -kMax && exact <= kMax ? exact : -1);
-      }
-  EXPECT_EQ(ui::ScaleCoordinate(948, 120, 96), 1185);
-  EXPECT_EQ(ui::ScaleCoordinate(-11, 120, 96), -14);
-  EXPECT_EQ(ui::ScaleCoordinate(587, 144, 96), 881);  // 880.5: a half rounds away from zero
-  EXPECT_EQ(ui::ScaleCoordinate(-11, 144, 96), -17);  // -16.5
+  for (const ScaleCase& c : kScaleCases) {
+    SCOPED_TRACE(std::to_string(c.value) + " * " + std::to_string(c.numerator) + " / " + std::to_string(c.denominator));
+    EXPECT_EQ(ui::ScaleCoordinate(c.value, c.numerator, c.denominator), c.scaled);
+    EXPECT_EQ(ui::MulDiv(c.value, c.numerator, c.denominator), c.mulDiv);
+  }
   EXPECT_EQ(ui::ScaleCoordinate(587, 96, 0), 587);  // a DPI of nothing changes nothing
+  EXPECT_EQ(ui::MulDiv(587, 96, 0), -1);
 }
 
 bool WithinTheRule(const ui::TRect& bounds) {
@@ -233,27 +264,56 @@ TEST(StoredGeometry, AbsurdValuesOpenClampedAndPaint) {
 }
 
 // Centring on work areas at the ends of the screen's range, and behind frames of extreme size:
-// the window lands where the centring rule puts it, or, where that lies outside the range, at the
-// nearest position there is.
+// the 948-pixel-wide client's frame lands where the centring rule puts it, or, where it is wider
+// than the work area, at the area's left edge. Worked out by hand: (area width - (948 + 2 x
+// frame)) / 2, rounded down, right of the area's left edge; no left where the client's corner,
+// a frame right of it, lies past the range and saturates.
+struct CentringCase {
+  ui::TRect work;
+  int32_t frame;
+  std::optional<int32_t> left;
+};
+constexpr ui::TRect kWhole{kMin, kMin, kMax, kMax};                       // 2^32 - 1 wide
+constexpr ui::TRect kLeftEnd{kMin, kMin, kMin + 100, kMin + 100};         // narrower than any frame
+constexpr ui::TRect kRightEnd{kMax - 100, kMax - 100, kMax, kMax};
+constexpr ui::TRect kNothing{0, 0, 0, 0};
+constexpr ui::TRect kInsideOut{kMax, kMax, kMin, kMin};                   // a negative width
+const CentringCase kCentringCases[] = {
+    {kWhole, 0, -475},                 // (4294967295 - 948) / 2 = 2147483173.5
+    {kWhole, 30, -505},                // (4294967295 - 1008) / 2 = 2147483143.5
+    {kWhole, 1 << 20, -1049051},       // (4294967295 - 2098100) / 2 = 2146434597.5
+    {kWhole, kMax, kMin},              // 948 + 2 x kMax is wider than the area
+    {kLeftEnd, 0, kMin},
+    {kLeftEnd, 30, kMin},
+    {kLeftEnd, 1 << 20, kMin},
+    {kLeftEnd, kMax, kMin},
+    {kRightEnd, 0, kMax - 100},
+    {kRightEnd, 30, kMax - 100},
+    {kRightEnd, 1 << 20, std::nullopt},
+    {kRightEnd, kMax, std::nullopt},
+    {kNothing, 0, 0},
+    {kNothing, 30, 0},
+    {kNothing, 1 << 20, 0},
+    {kNothing, kMax, 0},
+    {kInsideOut, 0, kMax},
+    {kInsideOut, 30, std::nullopt},
+    {kInsideOut, 1 << 20, std::nullopt},
+    {kInsideOut, kMax, std::nullopt},
+};
+
 TEST(StoredGeometry, CentresOnWorkAreasAtTheEnds) {
-  const std::vector<ui::TRect> workAreas = {{kMin, kMin, kMax, kMax}, {kMin, kMin, kMin + 100, kMin + 100},
-                                            {kMax - 100, kMax - 100, kMax, kMax}, {0, 0, 0, 0}, {kMax, kMax, kMin, kMin}};
-  for (const ui::TRect& work : workAreas)
-    for (int32_t frame : {0, 30, 1 << 20, kMax}) {
-      SCOPED_TRACE(std::to_string(work.Left) + ".." + std::to_string(work.Right) + ", frame " + std::to_string(frame));
-      harness::DisplayConfig config;
-      config.Screen = config.WorkArea = work;
-      config.Frame = {frame, frame, frame, frame};
-      harness::HeadlessProgram program(config);
-      program.Run();
-      const int64_t outer = 948 + 2 * int64_t(frame);
-      const int64_t width = int64_t(work.Right) - work.Left;
-      const int64_t left = outer > width ? work.Left : work.Left + (width - outer) / 2;
-      if (left + frame <= kMax) {  // else the client's corner saturates
-        EXPECT_EQ(program.MainWindow().FrameBounds().Left, left);
-      }
-      EXPECT_EQ(Form1->img1->BoundsRect(), (ui::TRect{0, 0, 948, 587}));
+  for (const CentringCase& c : kCentringCases) {
+    SCOPED_TRACE(std::to_string(c.work.Left) + ".." + std::to_string(c.work.Right) + ", frame " + std::to_string(c.frame));
+    harness::DisplayConfig config;
+    config.Screen = config.WorkArea = c.work;
+    config.Frame = {c.frame, c.frame, c.frame, c.frame};
+    harness::HeadlessProgram program(config);
+    program.Run();
+    if (c.left) {
+      EXPECT_EQ(program.MainWindow().FrameBounds().Left, *c.left);
     }
+    EXPECT_EQ(Form1->img1->BoundsRect(), (ui::TRect{0, 0, 948, 587}));
+  }
 }
 
 TEST(HeadlessDisplay, HoldsNoPixelsUntilAWindowIsPainted) {

@@ -75,7 +75,7 @@ class ErrorBox(unittest.TestCase):
                     program.wait_title(xh.WHEEL_TITLES[button])
                 boxcheck.assert_no_second_box(self, program, resize, turn_wheel, lambda: boxes_of(session, program))
                 session.swaymsg(f"[pid={program.pid}]", "kill")
-                wl.assert_clean_exit(self, program)
+                xh.assert_clean_exit(self, program)
 
     def test_box_at_start_up_then_exit_code_1(self):
         for how in ("Return", "Escape", "a close request"):
@@ -103,7 +103,7 @@ class ErrorBox(unittest.TestCase):
             session.key("Escape")
             wait_box_gone(session, program)
             session.swaymsg(f"[pid={program.pid}]", "kill")
-            wl.assert_clean_exit(self, program)
+            xh.assert_clean_exit(self, program)
             log = program.log()
             toplevels = re.findall(r"get_toplevel\(new id xdg_toplevel@(\d+)\)", log)
             self.assertEqual(len(toplevels), 2, "the main window's toplevel and the box's")

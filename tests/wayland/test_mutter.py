@@ -45,7 +45,7 @@ class Mutter(unittest.TestCase):
 
             # The picture fills exactly the client area, found on the monitor with the pointer.
             session.wait_cast_picture(program, frames_before,
-                                      lambda image: xh.stretch_mismatch(image) or xh.shown_pixels_mismatch(image))
+                                      xh.stretch_mismatch)
 
             # One notch each way, as mutter's wheel sends it (value120 and the discrete axis): each
             # sets one title, the one of its direction.
@@ -64,7 +64,7 @@ class Mutter(unittest.TestCase):
             session.remote_desktop(f"move {left + width - 12} {top - 12}")
             session.remote_desktop(f"button {LEFT_BUTTON} down")
             session.remote_desktop(f"button {LEFT_BUTTON} up")
-            wl.assert_clean_exit(self, program)
+            xh.assert_clean_exit(self, program)
 
 
 if __name__ == "__main__":

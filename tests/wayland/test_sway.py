@@ -35,7 +35,6 @@ class Window(xh.SharedProgramTestCase):
     def test_picture_pixel_for_pixel(self):
         image = xh.wait_for_picture(self.program.screenshot)
         self.assertEqual((image.width, image.height), xh.CLIENT_96)
-        self.assertIsNone(xh.shown_pixels_mismatch(image))
 
     def test_wheel_sets_the_title(self):
         # (buttons pressed in a row, at a point of the client area, title expected afterwards)
@@ -114,16 +113,10 @@ class Resize(unittest.TestCase):
                         if not (width - 10 <= w <= width and height - 40 <= h <= height):
                             return None
                         image = program.screenshot()
-                        image.content = (w, h)
+                        image.client = (w, h)
                         return image
 
-                    def mismatch(image):
-                        if (image.width, image.height) != image.content:
-                            return f"a {image.width}x{image.height} screenshot of a {image.content} client area"
-                        return xh.stretch_mismatch(image)
-
-                    xh.wait_for_picture(take, f"the picture stretched to the client area of a {width}x{height} window",
-                                        mismatch)
+                    xh.wait_for_stretch(take, f"the picture stretched to the client area of a {width}x{height} window")
 
 
 class Scale(unittest.TestCase):
@@ -169,7 +162,7 @@ class Ending(unittest.TestCase):
                         os.kill(program.pid, signal.SIGTERM)
                     else:
                         session.kill_compositor()
-                    wl.assert_clean_exit(self, program)
+                    xh.assert_clean_exit(self, program)
 
 
 if __name__ == "__main__":

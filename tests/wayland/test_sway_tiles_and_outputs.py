@@ -21,7 +21,7 @@ def wheel_and_close(test, session, program):
     session.press("button5")
     program.wait_title(xh.WHEEL_DOWN_TITLE)
     session.swaymsg(SELECT, "kill")
-    wl.assert_clean_exit(test, program)
+    xh.assert_clean_exit(test, program)
 
 
 class Tiled(unittest.TestCase):

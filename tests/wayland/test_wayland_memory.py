@@ -71,7 +71,7 @@ class Memory(unittest.TestCase):
             session.press("button5")
             program.wait_title(xh.WHEEL_DOWN_TITLE)
             session.swaymsg(SELECT, "kill")
-            wl.assert_clean_exit(self, program)
+            xh.assert_clean_exit(self, program)
 
 
 if __name__ == "__main__":

@@ -27,7 +27,7 @@ class StartupFigures(unittest.TestCase):
                 xh.wait_for_picture(program.screenshot)
                 peaks.append(program.peak_rss_kib())
                 os.kill(program.pid, signal.SIGTERM)
-                wl.assert_clean_exit(self, program)
+                xh.assert_clean_exit(self, program)
                 committed = wl.first_commit_ms(program.log())
                 self.assertIsNotNone(committed, "no frame was committed")
                 frames.append(round(wl.debug_clock_since(launched, committed), 1))

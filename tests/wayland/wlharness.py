@@ -488,20 +488,10 @@ class Session(xh.Session):
 
 
 def assert_not_a_wheel_step(test, session, program, scroll):
-    """scroll() is taken as no wheel step. From each title, the wheel step that keeps it and the
-    one that turns it, sent behind the scroll, show that the program has handled the scroll; a
-    scroll taken as the step that turns the title would show among the titles sway saw."""
-    for kept, keep, turned, turn in ((xh.WHEEL_DOWN_TITLE, "button5", xh.WHEEL_UP_TITLE, "button4"),
-                                     (xh.WHEEL_UP_TITLE, "button4", xh.WHEEL_DOWN_TITLE, "button5")):
-        session.press(keep)
-        program.wait_title(kept)
-        titles = session.watch_titles(program.pid)
-        scroll()
-        session.press(keep)
-        session.press(turn)
-        program.wait_title(turned)
-        xh.wait_until(lambda: titles, "sway's word of the new title")
-        test.assertEqual(titles, [turned], "the titles the window took")
+    """scroll() is taken as no wheel step: xharness's proof, with sway's wheel and its word of the
+    titles."""
+    xh.assert_not_a_wheel_step(test, scroll, lambda button: session.press(f"button{button}"), program.wait_title,
+                               lambda: session.watch_titles(program.pid))
 
 
 # WAYLAND_DEBUG stamps requests with the wall clock's microseconds in 32 bits, printed as ms.
@@ -643,12 +633,6 @@ class Program:
         return xh.Program.peak_rss_kib(self)
 
 
-def assert_clean_exit(test, program):
-    """The program ends (by itself, or as the compositor or the test asked) with exit code 0."""
-    code = program.wait_exit()
-    test.assertEqual(code, 0, f"exit code {code}; stderr: {program.messages()}")
-
-
 def last_window_frame(log):
     """(width, height, buffer scale) of the last frame committed on the window's surface, from the
     program's WAYLAND_DEBUG output (the text log); the window's surface is the one given buffers
@@ -676,20 +660,18 @@ def wait_client_picture(program, scale=1, fits=lambda size: True, frame_log=Fals
         if not fits(size):
             return None
         image = program.screenshot(scale)
-        image.expected = (size[0] * scale, size[1] * scale)
-        image.frame = last_window_frame(program.log()) if frame_log else (*image.expected, scale)
+        image.client = (size[0] * scale, size[1] * scale)
+        image.frame = last_window_frame(program.log()) if frame_log else (*image.client, scale)
         return image
 
-    def mismatch(image):
-        if image.frame != (*image.expected, scale):
+    def frame_mismatch(image):
+        if image.frame != (*image.client, scale):
             return (f"the last frame committed is {image.frame} (width, height, scale), "
-                    f"{(*image.expected, scale)} expected")
-        if (image.width, image.height) != image.expected:
-            return f"a {image.width}x{image.height} screenshot, {image.expected[0]}x{image.expected[1]} expected"
-        return xh.stretch_mismatch(image)
+                    f"{(*image.client, scale)} expected")
+        return None
 
-    image = xh.wait_for_picture(take, f"the picture drawn at scale {scale}", mismatch)
-    return image.expected[0] // scale, image.expected[1] // scale
+    image = xh.wait_for_stretch(take, f"the picture drawn at scale {scale}", frame_mismatch)
+    return image.client[0] // scale, image.client[1] // scale
 
 
 
