@@ -1,12 +1,17 @@
 // Runs the benchmarks, then sets each one beside its floor and says whether the goal is met.
-// The goals are reported, not enforced: a shared machine's timings are too noisy to fail on.
+// The goals are reported, not enforced: a shared machine's timings are too noisy to fail on. A goal
+// whose benchmarks did not run is a fault, though (a renamed benchmark, a failed run): it is said
+// so and the program fails, unless --benchmark_filter left it out.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
+
+#include "ui/platform/surface/Stretch.h"
 
 namespace {
 
@@ -17,6 +22,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) reported_.insert(run.run_name.function_name);
     for (const Run& run : runs) {
       if (run.error_occurred) continue;
       const double ms = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
@@ -24,6 +30,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") medians_[run.run_name.function_name] = ms;
     }
   }
+
+  bool Reported(const std::string& name) const { return reported_.count(name) != 0; }
 
   // Median in milliseconds, or a negative value when the benchmark did not run.
   double MedianMs(const std::string& name) const {
@@ -38,15 +46,43 @@ class RatioReporter : public benchmark::ConsoleReporter {
  private:
   std::map<std::string, std::vector<double>> times_;  // single runs
   std::map<std::string, double> medians_;             // the library's own, when it repeated
+  std::set<std::string> reported_;                    // every benchmark that ran, a failed one too
 };
 
-void PrintRatio(const RatioReporter& reporter, const char* what, const std::string& measured, const std::string& floor,
+bool EveryBenchmarkSelected() {
+  const std::string filter = benchmark::GetBenchmarkFilter();
+  return filter.empty() || filter == "." || filter == "all";
+}
+
+// One goal line. False when its benchmarks should have run and did not.
+bool PrintRatio(const RatioReporter& reporter, const char* what, const std::string& measured, const std::string& floor,
                 double goal) {
   const double ours = reporter.MedianMs(measured), base = reporter.MedianMs(floor);
-  if (ours < 0 || base <= 0) return;
+  if (ours < 0 || base <= 0) {
+    const bool failed = reporter.Reported(measured) || reporter.Reported(floor);
+    if (!failed && !EveryBenchmarkSelected()) {
+      std::printf("%-22s not selected by the filter\n", what);
+      return true;
+    }
+    const auto state = [&reporter](const std::string& name, double ms) {
+      return ms > 0 ? "ran" : reporter.Reported(name) ? "failed (its error above)" : "did not run";
+    };
+    std::printf("%-22s NOT MEASURED: %s %s, %s %s\n", what, measured.c_str(), state(measured, ours), floor.c_str(),
+                state(floor, base));
+    return false;
+  }
   const double ratio = ours / base;
   std::printf("%-22s %9.3f ms vs %-18s %9.3f ms  ratio %5.2f  (goal <= %.1f: %s)\n", what, ours, floor.c_str(), base,
               ratio, goal, ratio <= goal ? "met" : "MISSED");
+  return true;
+}
+
+// Whether the stretch has this path here as one of its slower ones (the fastest is measured as the
+// stretch itself).
+bool IsASlowerPathOfThisCpu(const std::string& name) {
+  const std::vector<ui::platform::StretchPath> paths = ui::platform::StretchPathsOfThisCpu();
+  return std::any_of(paths.begin(), paths.end() - 1,
+                     [&name](ui::platform::StretchPath path) { return name == ui::platform::StretchPathName(path); });
 }
 
 }  // namespace
@@ -59,10 +95,10 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
 
   std::printf("\nSummary (medians)\n");
-  PrintRatio(reporter, "decode", "Decode/TJPEGImage", "Decode/Direct", 1.1);
-  PrintRatio(reporter, "stretch 948x587", "Stretch/948x587", "Memcpy/948x587", 3.0);
-  PrintRatio(reporter, "stretch 1920x1200", "Stretch/1920x1200", "Memcpy/1920x1200", 2.0);
-  PrintRatio(reporter, "stretch 3840x2400", "Stretch/3840x2400", "Memcpy/3840x2400", 2.0);
+  bool measured = PrintRatio(reporter, "decode", "Decode/TJPEGImage", "Decode/Direct", 1.1);
+  measured &= PrintRatio(reporter, "stretch 948x587", "Stretch/948x587", "Memcpy/948x587", 3.0);
+  measured &= PrintRatio(reporter, "stretch 1920x1200", "Stretch/1920x1200", "Memcpy/1920x1200", 2.0);
+  measured &= PrintRatio(reporter, "stretch 3840x2400", "Stretch/3840x2400", "Memcpy/3840x2400", 2.0);
   // The same on the slower paths, where this CPU has them: what a CPU without the fastest gets.
   // Many desktop CPUs have AVX2 and nothing newer, so that path is held to the tighter goals.
   std::printf("the stretch on the slower paths, as a CPU without the faster ones paints it:\n");
@@ -72,19 +108,23 @@ int main(int argc, char** argv) {
   };
   for (const PathGoals& goals : {PathGoals{"Avx2", 2.0, 1.0, 2.0}, PathGoals{"Ssse3", 3.0, 2.0, 2.0},
                                  PathGoals{"Plain", 3.0, 2.0, 2.0}}) {
+    if (!IsASlowerPathOfThisCpu(goals.path)) {
+      std::printf("  %-20s not a slower path of this CPU\n", goals.path);
+      continue;
+    }
     for (const auto& [size, goal] : {std::pair{"948x587", goals.small}, std::pair{"1920x1200", goals.large},
                                      std::pair{"3840x2400", goals.larger}}) {
-      PrintRatio(reporter, (std::string("  ") + goals.path + " " + size).c_str(),
-                 std::string("Stretch/") + size + "/" + goals.path, std::string("Memcpy/") + size, goal);
+      measured &= PrintRatio(reporter, (std::string("  ") + goals.path + " " + size).c_str(),
+                             std::string("Stretch/") + size + "/" + goals.path, std::string("Memcpy/") + size, goal);
     }
   }
   // A paint on the other X screens: the stretch and the conversion, within twice the 24-bit paint.
   std::printf("a full paint on other X screens, beside the 24-bit one:\n");
   for (const char* size : {"948x587", "1920x1200"}) {
     for (const char* screen : {"RGB565", "XRGB2101010", "RGB555", "PseudoColor"}) {
-      PrintRatio(reporter, (std::string("  ") + screen + " " + size).c_str(), std::string("Paint/") + size + "/" + screen,
-                 std::string("Paint/") + size + "/XRGB8888", 2.0);
+      measured &= PrintRatio(reporter, (std::string("  ") + screen + " " + size).c_str(),
+                             std::string("Paint/") + size + "/" + screen, std::string("Paint/") + size + "/XRGB8888", 2.0);
     }
   }
-  return 0;
+  return measured ? 0 : 1;
 }

@@ -6,8 +6,15 @@
 #
 # usage: third-party-notices.sh <libjpeg-turbo source folder> > THIRD-PARTY-NOTICES.txt
 set -euo pipefail
-jpeg_source=$1
-jpeg_version="$(cd "$jpeg_source" && dpkg-parsechangelog -S Version)"
+jpeg_source=${1:-}
+# Named by path, never through cd: `cd ""` stays where the caller is, whose own files it would read.
+for file in debian/changelog debian/copyright LICENSE.md; do
+  if [[ -z "$jpeg_source" || ! -f "$jpeg_source/$file" ]]; then
+    echo "third-party-notices: '$jpeg_source' is not libjpeg-turbo's unpacked source package (no $file)" >&2
+    exit 1
+  fi
+done
+jpeg_version="$(dpkg-parsechangelog -l "$jpeg_source/debian/changelog" -S Version)"
 gcc_version="$(dpkg-query -W -f='${Version}' gcc-mingw-w64-base)"
 mingw_version="$(dpkg-query -W -f='${Version}' mingw-w64-common)"
 

@@ -105,17 +105,18 @@ if [[ -n "$check" ]]; then
   echo "== the same release again, varied: a new clone, a later date, another build path, -j1, umask 077, LC_ALL=C, UTC+14, shuffled directories"
   varied="$(mktemp -d)"
   second="$varied/second clone, in a folder whose path is longer"
-  git clone -q --no-hardlinks "$root" "$second"
-  git -C "$second" checkout -q "$commit"
   # Its build folder holds no space: Debian's tools map a build path away only then.
   shuffled="$varied/shuffled-build"
+  # The second release goes on every exit (what differs is in compare-releases.sh's report); the
+  # first stays after a fault, as above.
+  trap 'status=$?; umount "$shuffled" 2>/dev/null || true; rm -rf "$varied"
+        [[ -n "${RELEASE_BUILD_DIR:-}" || $status -ne 0 ]] || rm -rf "$work"' EXIT
+  git clone -q --no-hardlinks "$root" "$second"
+  git -C "$second" checkout -q "$commit"
   mkdir "$varied/build" "$shuffled"
   disorderfs --quiet --shuffle-dirents=yes --multi-user=yes "$varied/build" "$shuffled" >/dev/null
-  trap 'status=$?; umount "$shuffled" 2>/dev/null || true
-        [[ -n "${RELEASE_BUILD_DIR:-}" || $status -ne 0 ]] || rm -rf "$work"' EXIT
   (umask 077 && DIST_DIR="$second/dist" RELEASE_BUILD_DIR="$shuffled/of-another-path-length/release" \
     RELEASE_JOBS=1 LC_ALL=C TZ=Etc/GMT-14 faketime -f "+398d" "$second/scripts/release.sh" $linux)
   umount "$shuffled"
   "$root/packaging/compare-releases.sh" "$dist" "$second/dist" "${artifacts[@]}" SHA256SUMS
-  rm -rf "$varied"
 fi

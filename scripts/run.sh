@@ -29,29 +29,60 @@ if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
 fi
 
 shot="${SCREENSHOT:-$root/wheelview-screenshot.png}"
-displayfile="$(mktemp)"
-# Xvfb keeps its screen in a file (XWD) in screendir, which becomes the screenshot.
-screendir="$(mktemp -d)"
-Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1920x1080x24 -fbdir "$screendir" 3>"$displayfile" 2>/dev/null &
+work="$(mktemp -d)"
+xvfb="" program_pid="" search=""
+cleanup() {
+  for pid in $search $program_pid $xvfb; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+# Xvfb writes its display number to the pipe once it takes clients; it keeps its screen in a file
+# (XWD) in the work folder, which becomes the screenshot.
+mkfifo "$work/display"
+Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1920x1080x24 -fbdir "$work" 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
-trap 'kill "$program_pid" "$xvfb" 2>/dev/null || true; rm -rf "$displayfile" "$screendir"' EXIT
-for _ in $(seq 100); do [[ -s "$displayfile" ]] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$displayfile")"
+read -r number <"$work/display" || { echo "run: Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
+export DISPLAY=":$number"
 
-"$program" &
+# What the program says is kept, so that a program that ends before its window shows has the last word.
+"$program" 2>"$work/program.log" &
 program_pid=$!
-window=""
-for _ in $(seq 100); do
-  window="$(xdotool search --sync --limit 1 --pid "$program_pid" 2>/dev/null | head -n1 || true)"
-  [[ -n "$window" ]] && break
+# The window or the program's end, whichever comes first; the bound only keeps a hung start from
+# hanging the run.
+timeout 120 xdotool search --sync --onlyvisible --limit 1 --pid "$program_pid" >"$work/window" 2>/dev/null &
+search=$!
+ended=""
+wait -n -p ended "$program_pid" "$search" || true
+window="$(cat "$work/window")"
+if [[ -z "$window" ]]; then
+  status=0
+  if [[ "$ended" == "$program_pid" ]]; then
+    wait "$program_pid" || status=$?
+    program_pid=""
+    echo "run: $program ended with exit code $status before its window showed; it said:" >&2
+  else
+    echo "run: $program showed no window within 120 s; it said:" >&2
+  fi
+  cat "$work/program.log" >&2
+  exit $((status == 0 ? 1 : status))
+fi
+wait "$search" || true
+search=""
+title="$(xdotool getwindowname "$window")"
+echo "title at start:        $title"
+xdotool mousemove --window "$window" 200 200 click 4
+# The turn is handled once the title changes; a program that keeps it is reported as it is.
+for _ in $(seq 200); do
+  [[ "$(xdotool getwindowname "$window")" != "$title" ]] && break
   sleep 0.05
 done
-[[ -n "$window" ]] || { echo "run: the window did not appear" >&2; exit 1; }
-echo "title at start:        $(xdotool getwindowname "$window")"
-xdotool mousemove --window "$window" 200 200 click 4
-sleep 0.3
 echo "title after wheel up:  $(xdotool getwindowname "$window")"
-python3 "$root/scripts/xwd-to-png.py" "$screendir/Xvfb_screen0" "$shot"
+python3 "$root/scripts/xwd-to-png.py" "$work/Xvfb_screen0" "$shot"
 echo "screenshot:            $shot"
 kill -TERM "$program_pid"
-wait "$program_pid" && echo "exit code:             0"
+status=0
+wait "$program_pid" || status=$?
+program_pid=""
+cat "$work/program.log" >&2
+echo "exit code:             $status"
+exit "$status"

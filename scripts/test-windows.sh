@@ -16,14 +16,19 @@ echo "== Wine: a fresh prefix ($((SECONDS - started)) s so far)"
 "$root/scripts/new-wine-prefix.sh" "$WINEPREFIX"
 
 echo "== Wine: unit tests (in a private Xvfb: some use real windows)"
-displayfile="$(mktemp)"
-Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1920x1080x24 3>"$displayfile" 2>/dev/null &
+work="$(mktemp -d)"
+xvfb=""
+# The Xvfb is killed once: after it is waited for, its pid may be another process's.
+trap '[[ -z "$xvfb" ]] || kill "$xvfb" 2>/dev/null || true; rm -rf "$work"; wineserver -k 2>/dev/null || true' EXIT
+mkfifo "$work/display"  # Xvfb writes its display number here once it takes clients
+Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1920x1080x24 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null || true; rm -f "$displayfile"; wineserver -k 2>/dev/null || true' EXIT
-for _ in $(seq 100); do [[ -s "$displayfile" ]] && break; sleep 0.05; done
-DISPLAY=":$(cat "$displayfile")" wine "$build/tests/unit/unit_tests.exe" --gtest_brief=1
+read -r number <"$work/display" || { echo "test-windows: Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
+DISPLAY=":$number" wine "$build/tests/unit/unit_tests.exe" --gtest_brief=1
 wineserver -k || true  # the next step starts its own, on its own display
 kill "$xvfb"
+wait "$xvfb" || true
+xvfb=""
 
 echo "== Wine: the program in Xvfb ($((SECONDS - started)) s so far)"
 (cd "$root/tests/windows" && WHEELVIEW_WINDOWS_BUILD="$build" WHEELVIEW_E2E_HELPERS="$host/tests/e2e" \

@@ -227,7 +227,8 @@ TEST_F(LayoutText, MainWindowLayoutHoldsTheStoredWindow) {
 TEST(MainWindowLayout, StoresTheRealPicture) {
   const fs::path root(WHEELVIEW_SOURCE_DIR);
   const fs::path picture = root / "assets" / "picture.jpg";
-  if (!fs::exists(picture)) GTEST_SKIP() << picture << " has not been made yet";
+  // The program's build cannot go without it (app/ compiles it in), so a missing one is a fault here too.
+  ASSERT_TRUE(fs::is_regular_file(picture)) << picture << " is missing";
   const ui::TLayoutObject form = layout::ParseLayoutFile(root / "app" / "Unit1.layout", root);
   const std::vector<uint8_t> block = BytesOf(form.Children.at(0).Properties.at(5).Value);
   const std::string jpeg = ReadText(picture);

@@ -1,7 +1,8 @@
 // The Windows backend's window with the program's real main window on it, under Wine: a
 // WM_DPICHANGED with a suggested rectangle, as Windows sends when the window moves to a monitor
-// of another scale (Wine itself never sends one), at normal and at maximised state, and back; and
-// an error thrown by a handler inside the window procedure.
+// of another scale (Wine itself never sends one), at normal and at maximised state, and back, and
+// one that reports the DPI the window already has; and errors thrown by handlers inside the window
+// procedure.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -12,14 +13,23 @@
 #include "ui/classes/Exception.h"
 #include "ui/forms/Application.h"
 #include "ui/platform/win32/WindowsApi.h"
-#include "ui/platform/win32/Dpi.h"
 #include "ui/platform/win32/Text.h"
 #include "ui/platform/win32/Win32Window.h"
 
 namespace {
 
-using ui::platform::win32::FrameForDpi;
 using ui::platform::win32::Win32Window;
+
+// Outer rectangles of the main window under Wine 8, worked out by hand from the frame it gives
+// WS_OVERLAPPEDWINDOW: 4 px on the left, right and bottom at both DPIs; on top the caption and the
+// frame, 19 + 4 = 23 px at 96 DPI and 24 + 4 = 28 px at 120 (AdjustWindowRectExForDpi).
+// The client area of 1185 x 734 (120 DPI), at (1300, 90): 1300 + 4 + 1185 + 4, 90 + 28 + 734 + 4.
+constexpr RECT kOuterAt120{1300, 90, 2493, 946};
+// The client area of 948 x 587 (96 DPI), at (200, 100): 200 + 4 + 948 + 4, 100 + 23 + 587 + 4.
+constexpr RECT kOuterAt96{200, 100, 1156, 714};
+// The same client areas restored, as outer sizes: 948 + 8 x 587 + 27, and 1185 + 8 x 734 + 32.
+constexpr std::array<LONG, 2> kRestoredOuterAt96{956, 614};
+constexpr std::array<LONG, 2> kRestoredOuterAt120{1193, 766};
 
 class Win32MainWindow : public ::testing::Test {
  protected:
@@ -35,12 +45,6 @@ class Win32MainWindow : public ::testing::Test {
   void TearDown() override {
     Form1 = nullptr;
     ui::Application = nullptr;
-  }
-
-  // The outer rectangle of a client area of this size at the DPI, its corner at (left, top).
-  static RECT OuterRect(int left, int top, int clientWidth, int clientHeight, int dpi) {
-    const auto frame = FrameForDpi(Win32Window::kStyle, Win32Window::kExStyle, dpi);
-    return {left, top, left + frame.Left + clientWidth + frame.Right, top + frame.Top + clientHeight + frame.Bottom};
   }
 
   void ChangeDpi(int dpi, RECT suggested) {
@@ -98,23 +102,35 @@ class Win32MainWindow : public ::testing::Test {
     return {client.right, client.bottom};
   }
 
+  std::array<LONG, 4> WindowRect() {
+    RECT window{};
+    GetWindowRect(hwnd_, &window);
+    return {window.left, window.top, window.right, window.bottom};
+  }
+
+  // The outer size the window has when restored.
+  std::array<LONG, 2> RestoredOuterSize() {
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    GetWindowPlacement(hwnd_, &placement);
+    const RECT& r = placement.rcNormalPosition;
+    return {r.right - r.left, r.bottom - r.top};
+  }
+
   ui::TApplication app_{ui::platform::OpenNativeWindowSystem};
   HWND hwnd_ = nullptr;
 };
 
 TEST_F(Win32MainWindow, TakesTheSuggestedRectangleAndScalesBack) {
-  const RECT at120 = OuterRect(1300, 90, 1185, 734, 120);
-  ChangeDpi(120, at120);
-  RECT window{};
-  GetWindowRect(hwnd_, &window);
-  EXPECT_EQ((std::array{window.left, window.top, window.right, window.bottom}),
-            (std::array{at120.left, at120.top, at120.right, at120.bottom}));
+  ChangeDpi(120, kOuterAt120);
+  EXPECT_EQ(WindowRect(), (std::array<LONG, 4>{1300, 90, 2493, 946}));
   EXPECT_EQ(Form1->CurrentDpi(), 120);
   // The client area is what Windows leaves inside that rectangle (Wine draws every frame at one
   // DPI, so its height differs from Windows' by the caption's growth).
   ExpectFormFollowsClient(-14);
 
-  ChangeDpi(96, OuterRect(200, 100, 948, 587, 96));
+  ChangeDpi(96, kOuterAt96);
+  EXPECT_EQ(WindowRect(), (std::array<LONG, 4>{200, 100, 1156, 714}));
   EXPECT_EQ(Form1->CurrentDpi(), 96);
   EXPECT_EQ(ClientSize(), (std::array<LONG, 2>{948, 587}));
   ExpectFormFollowsClient(-11);
@@ -125,24 +141,28 @@ TEST_F(Win32MainWindow, AMaximisedWindowHasItsRestoredSizeScaled) {
   ASSERT_TRUE(IsZoomed(hwnd_));
   RECT maximised{};
   GetWindowRect(hwnd_, &maximised);
-  const auto restoredClient = [this](int dpi) {
-    WINDOWPLACEMENT placement{};
-    placement.length = sizeof(placement);
-    GetWindowPlacement(hwnd_, &placement);
-    const auto frame = FrameForDpi(Win32Window::kStyle, Win32Window::kExStyle, dpi);
-    const RECT& r = placement.rcNormalPosition;
-    return std::array{r.right - r.left - frame.Left - frame.Right, r.bottom - r.top - frame.Top - frame.Bottom};
-  };
-  EXPECT_EQ(restoredClient(96), (std::array{948L, 587L}));
+  EXPECT_EQ(RestoredOuterSize(), kRestoredOuterAt96);
 
   ChangeDpi(120, maximised);
   EXPECT_TRUE(IsZoomed(hwnd_));
-  EXPECT_EQ(restoredClient(120), (std::array{1185L, 734L}));
+  EXPECT_EQ(RestoredOuterSize(), kRestoredOuterAt120);
   ExpectFormFollowsClient(-14);
 
   ChangeDpi(96, maximised);
-  EXPECT_EQ(restoredClient(96), (std::array{948L, 587L}));
+  EXPECT_EQ(RestoredOuterSize(), kRestoredOuterAt96);
   ShowWindow(hwnd_, SW_RESTORE);
+  EXPECT_EQ(ClientSize(), (std::array<LONG, 2>{948, 587}));
+  ExpectFormFollowsClient(-11);
+}
+
+// Windows may report the DPI the window already has (a move between monitors of one scale): the
+// window keeps its rectangle, whatever Windows suggests, and the form its scale.
+TEST_F(Win32MainWindow, ADpiChangeToTheSameDpiChangesNothing) {
+  const std::array<LONG, 4> before = WindowRect();
+  ASSERT_NE(before, (std::array<LONG, 4>{1300, 90, 2493, 946})) << "the suggestion must differ to show it was refused";
+  ChangeDpi(96, kOuterAt120);
+  EXPECT_EQ(WindowRect(), before);
+  EXPECT_EQ(Form1->CurrentDpi(), 96);
   EXPECT_EQ(ClientSize(), (std::array<LONG, 2>{948, 587}));
   ExpectFormFollowsClient(-11);
 }
@@ -169,6 +189,23 @@ TEST_F(Win32MainWindow, AnErrorThrownByAHandlerComesOutOfTheLoopOnceAndTheLoopGo
     EXPECT_EQ(throws, 1);
     EXPECT_EQ(Title(), "下滚轮");
   }
+}
+
+// Two errors before the loop takes its next step (two messages sent outside it, each handler
+// throwing, after the program has set the title): the first is the one the loop raises, once the
+// second step is handled too (the title says so); the second is dropped.
+TEST_F(Win32MainWindow, OfTwoErrorsTheFirstComesOutOfTheLoop) {
+  Form1->img1->SetOnMouseWheelUp([](ui::TObject*, ui::TShiftState, ui::TPoint, bool&) {
+    throw ui::EInvalidOperation("the first error");
+  });
+  Form1->img1->SetOnMouseWheelDown([](ui::TObject*, ui::TShiftState, ui::TPoint, bool&) {
+    throw ui::EReadError("the second error");
+  });
+  Form1->SetCaption("Form1");
+  Wheel(WHEEL_DELTA, true);
+  Wheel(-WHEEL_DELTA, true);
+  PostQuitMessage(0);
+  EXPECT_EQ(RunLoopToItsEnd(), (std::vector<std::string>{"EInvalidOperation: the first error, at 下滚轮"}));
 }
 
 }  // namespace

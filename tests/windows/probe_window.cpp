@@ -1,4 +1,4 @@
-// probe_window form | messagebox | close | sync | invalidate L T R B: prints what Windows itself says about the
+// probe_window form | messagebox | close | invalidate L T R B: prints what Windows itself says about the
 // program's window or its message box, one "key value" line each, for the tests under Wine (the
 // X tools see the X side; this sees the Win32 side: outer rectangle, work area, DPI, state,
 // owner, box text), or acts on the window.
@@ -6,7 +6,6 @@
 //               iconic, foreground, owned, toolwindow
 //   messagebox  the message box (class "#32770"): title, text, owned
 //   close       asks the window to close as its taskbar button's "Close window" does
-//   sync        returns once the window's thread has handled everything queued before
 //   invalidate  marks a rectangle of the client area for repainting and has the window paint it
 //               before returning, as a window moved away from over it would
 // Exit code 1 when there is no such window.
@@ -105,17 +104,12 @@ int wmain(int argc, wchar_t** argv) {
     HWND window = FindWindowW(L"TForm", nullptr);
     return window && PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0) ? 0 : 1;
   }
-  if (argc == 2 && std::wcscmp(argv[1], L"sync") == 0) {
-    HWND window = FindWindowW(L"TForm", nullptr);
-    DWORD_PTR result = 0;
-    return window && SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result) ? 0 : 1;
-  }
   if (argc == 6 && std::wcscmp(argv[1], L"invalidate") == 0) {
     HWND window = FindWindowW(L"TForm", nullptr);
     const RECT rect{std::wcstol(argv[2], nullptr, 10), std::wcstol(argv[3], nullptr, 10),
                     std::wcstol(argv[4], nullptr, 10), std::wcstol(argv[5], nullptr, 10)};
     return window && RedrawWindow(window, &rect, nullptr, RDW_INVALIDATE | RDW_UPDATENOW) ? 0 : 1;
   }
-  std::fprintf(stderr, "usage: probe_window form|messagebox|close|sync|invalidate L T R B\n");
+  std::fprintf(stderr, "usage: probe_window form|messagebox|close|invalidate L T R B\n");
   return 2;
 }

@@ -17,6 +17,17 @@ from picture_check import loose_stretch_mismatch  # noqa: E402
 
 # Starting a Wine program takes a few seconds more than a native one, many more on a loaded machine.
 WINE_DEADLINE = 4 * DEADLINE
+# Where Windows must report the main window (left, top, right, bottom) when it is centred at each
+# DPI, worked out by hand. The work area is the whole 1920 x 1080 screen (openbox has no panel);
+# Wine 8's frame is 4 px on the left, right and bottom and caption + frame on top: 19 + 4 at 96 DPI,
+# 24 + 4 at 120. At 96: 948 + 8 by 587 + 27 = 956 x 614, at ((1920 - 956) / 2, (1080 - 614) / 2)
+# = (482, 233). At 120: 1185 + 8 by 734 + 32 = 1193 x 766, at (727 / 2 = 363.5 -> 363 (a half
+# rounded down), 314 / 2 = 157).
+WORK_AREA = [0, 0, 1920, 1080]
+CENTRED_AT_DPI = {
+    96: [482, 233, 1438, 847],
+    120: [363, 157, 1556, 923],
+}
 # A part of the client area to repaint, as left, top, right, bottom: across the cross at (474, 293)
 # of the 948 x 587 window, its edges on no step of the stretch.
 REPAINTED = (401, 251, 552, 348)
@@ -125,11 +136,9 @@ class WindowsProgramTest(unittest.TestCase):
         self.session.wine(build_path("tests", "windows", "probe_window.exe"), "close")
         self.assertEqual(program.wait_exit(WINE_DEADLINE), 0)
 
-    def assert_centred(self, form):
-        left, top, right, bottom = numbers(form["window"])
-        work_left, work_top, work_right, work_bottom = numbers(form["workarea"])
-        self.assertEqual(left - work_left, (work_right - work_left - (right - left)) // 2, form)
-        self.assertEqual(top - work_top, (work_bottom - work_top - (bottom - top)) // 2, form)
+    def assert_centred(self, form, dpi=96):
+        self.assertEqual(numbers(form["workarea"]), WORK_AREA, form)
+        self.assertEqual(numbers(form["window"]), CENTRED_AT_DPI[dpi], form)
 
     def test_window_at_96_and_120_dpi(self):
         self.addCleanup(self.session.set_log_pixels, 96)
@@ -140,7 +149,7 @@ class WindowsProgramTest(unittest.TestCase):
                 form = self.form(lambda f: f["title"] == "Form1")
                 width, height = client_size_at(dpi)
                 self.assertEqual(numbers(form["client"]), [width, height])
-                self.assert_centred(form)
+                self.assert_centred(form, dpi)
                 geometry = wait_until(lambda: (g := program.geometry()).viewable and g, "the mapped window")
                 self.assertEqual((geometry.width, geometry.height), (width, height))  # what X shows
                 self.close(program)
@@ -189,17 +198,12 @@ class WindowsProgramTest(unittest.TestCase):
     def test_wheel_sets_the_title(self):
         program = self.launch()
         self.form()
-        window = program.wait_viewable() and program.window()
-
-        def turn(button):
-            self.session.run(["xdotool", "mousemove", "--window", str(window), "300", "200", "click", str(button)])
-
-        for button in (6, 7):  # the horizontal wheel changes nothing
-            turn(button)
-        self.session.wine(build_path("tests", "windows", "probe_window.exe"), "sync")
-        self.assertEqual(program.title(), b"Form1")
+        program.wait_viewable()
         for button in (4, 5, 4):
             program.turn_wheel(button, 300, 200)
+        # The horizontal wheel (X's buttons 6 and 7) changes nothing: the notches sent behind it show
+        # when it was handled. (Wine 8 gives it no position; send_wheel's points at the picture.)
+        program.assert_not_a_wheel_step(self, lambda: [program.click(button, 300, 200) for button in (6, 7)])
         self.close(program)
 
     def test_an_error_in_a_wheel_handler_shows_one_box_and_the_program_goes_on(self):
@@ -257,15 +261,19 @@ class WindowsProgramTest(unittest.TestCase):
         self.session.run(["xdotool", "windowactivate", "--sync", ids[0], "key", "Return"])
         self.assertEqual(program.wait_exit(WINE_DEADLINE), 1)
 
-    def test_each_fine_wheel_message_is_one_step(self):
+    def test_each_fine_wheel_message_is_one_step_and_a_horizontal_one_none(self):
         # A fine wheel or a touchpad sends an eighth of a notch at a time. send_wheel returns
         # once the window has handled the message; the title is read back from Windows. Each
-        # title differs from the one before it, so each message must have been a step.
+        # vertical step's title differs from the one before it, so each message must have been a
+        # step; a horizontal notch keeps the title it meets, either way (from the title the other
+        # way, so that taken as a vertical notch it would turn it).
         program = self.launch()
         self.form()
-        for delta, title in (("15", xharness.WHEEL_UP_TITLE), ("-15", xharness.WHEEL_DOWN_TITLE)):
-            self.session.wine(build_path("tests", "windows", "send_wheel.exe"), delta)
-            self.assertEqual(self.session.probe("form")["title"].encode(), title, f"after a WM_MOUSEWHEEL of {delta}")
+        up, down = xharness.WHEEL_UP_TITLE, xharness.WHEEL_DOWN_TITLE
+        for args, title in ((["15"], up), (["-15"], down), (["--horizontal", "120"], down),
+                            (["15"], up), (["--horizontal", "-120"], up)):
+            self.session.wine(build_path("tests", "windows", "send_wheel.exe"), *args)
+            self.assertEqual(self.session.probe("form")["title"].encode(), title, f"after send_wheel {' '.join(args)}")
         self.close(program)
 
 
