@@ -1,0 +1,155 @@
+"""Display numbers held by the test itself, in every place a client looks for one (the abstract
+and the file socket, and TCP on the loopback): either no server answers there, or a relay to a
+real Xvfb that the test can cut in the middle of a request. A fixed number could be anybody's."""
+
+import os
+import select
+import socket
+import struct
+import threading
+
+import xharness as xh
+
+SOCKET_FOLDER = "/tmp/.X11-unix"
+FIRST_NUMBER = 200  # above the numbers people and other tests pick by hand
+
+
+class HeldDisplay:
+    """A display number whose sockets are bound by this process. listening=False leaves them
+    bound but refusing, so that a client gets "connection refused" from each; the number is
+    free again at close()."""
+
+    def __init__(self, listening):
+        os.makedirs(SOCKET_FOLDER, mode=0o1777, exist_ok=True)
+        for number in range(FIRST_NUMBER, FIRST_NUMBER + 1000):
+            sockets = self._bind(number)
+            if sockets is not None:
+                break
+        else:
+            raise RuntimeError("no display number free to hold")
+        self.number, self.name = number, f":{number}"
+        self.path = os.path.join(SOCKET_FOLDER, f"X{number}")
+        self._sockets = sockets
+        if listening:
+            for held in sockets[:2]:
+                held.listen(4)
+
+    def _bind(self, number):
+        places = [(socket.AF_UNIX, f"\0{SOCKET_FOLDER}/X{number}"), (socket.AF_UNIX, f"{SOCKET_FOLDER}/X{number}"),
+                  (socket.AF_INET, ("127.0.0.1", 6000 + number))]
+        bound = []
+        for family, address in places:
+            held = socket.socket(family, socket.SOCK_STREAM)
+            try:
+                held.bind(address)
+            except OSError:
+                held.close()
+                for other in bound:
+                    other.close()
+                if len(bound) == 2:  # the file socket was made: take it away again
+                    os.unlink(places[1][1])
+                return None
+            bound.append(held)
+        return bound
+
+    def accept(self):
+        """The next client's connection, on whichever unix socket it came (the abstract one first)."""
+        ready, _, _ = select.select(self._sockets[:2], [], [], xh.DEADLINE)
+        if not ready:
+            raise AssertionError(f"no client connected to {self.name}")
+        return ready[0].accept()[0]
+
+    def close(self):
+        for held in self._sockets:
+            held.close()
+        if os.path.exists(self.path):
+            os.unlink(self.path)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+def _exactly(connection, count):
+    data = b""
+    while len(data) < count:
+        chunk = connection.recv(count - len(data))
+        if not chunk:
+            raise EOFError
+        data += chunk
+    return data
+
+
+class CuttingRelay:
+    """One client's connection relayed to a real server, request by request. Of the first request
+    of at least cut_at bytes only the first `sent` bytes are forwarded: then the relay stops reading
+    the client and sets `cut`, and the test can end the server while the rest of that request is
+    still to come. The server's end is passed on to the client as the loss of its connection."""
+
+    def __init__(self, server_display, cut_at, sent=4096):
+        self.display = HeldDisplay(listening=True)
+        self.server_address = f"\0{SOCKET_FOLDER}/X{server_display.lstrip(':')}"
+        self.cut_at, self.sent = cut_at, sent
+        self.cut = threading.Event()
+        self.cut_request = None  # (opcode, bytes) of the request cut in two
+        self.ended = threading.Event()
+        self._connections = []
+        threading.Thread(target=self._serve, daemon=True).start()
+
+    def _serve(self):
+        try:
+            client = self.display.accept()
+            server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            server.connect(self.server_address)
+            self._connections = [client, server]
+            threading.Thread(target=self._copy, args=(server, client), daemon=True).start()
+            self._requests(client, server)
+        except (EOFError, OSError):
+            pass
+        finally:
+            self.ended.set()
+
+    @staticmethod
+    def _copy(server, client):
+        """The server's bytes to the client; the server gone, the client loses its connection."""
+        try:
+            while chunk := server.recv(65536):
+                client.sendall(chunk)
+        except OSError:  # a server killed with bytes unread resets the connection
+            pass
+        try:
+            client.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+
+    def _requests(self, client, server):
+        # The set-up: byte order, version, then the authorisation's name and data, each padded to 4.
+        head = _exactly(client, 12)
+        order = "<" if head[:1] == b"l" else ">"
+        name_length, data_length = struct.unpack(order + "HH", head[6:10])
+        pad = lambda n: (n + 3) & ~3  # noqa: E731
+        server.sendall(head + _exactly(client, pad(name_length) + pad(data_length)))
+        while True:
+            head = _exactly(client, 4)
+            units = struct.unpack(order + "H", head[2:4])[0]
+            if units == 0:  # BIG-REQUESTS: the length follows, in a 32-bit field
+                head += _exactly(client, 4)
+                units = struct.unpack(order + "I", head[4:8])[0]
+            length = units * 4
+            if length >= self.cut_at:
+                server.sendall(head + _exactly(client, self.sent - len(head)))
+                self.cut_request = (head[0], length)
+                self.cut.set()
+                return
+            server.sendall(head + _exactly(client, length - len(head)))
+
+    def close(self):
+        for connection in self._connections:
+            try:
+                connection.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+            connection.close()
+        self.display.close()
