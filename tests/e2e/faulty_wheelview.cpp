@@ -3,19 +3,35 @@
 //   empty-picture  a picture of no bytes: a box at the first paint, then the window goes on
 //   unknown-class  a child of a class nobody registered: a box at start-up, then exit code 1
 //   picture-file F the JPEG bytes of file F as the picture (one that is slow to decode, or one that
-//                  claims more memory than the process may take)
+//                  claims more memory than the process may take); "decoding" is written to stdout
+//                  as its decode begins, so that a test can act while it runs
 // A wheel step over the window sets its title as the program does ("上滚轮" up, "下滚轮" down), so
 // that a test sees the loop go on after a box.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "TestLayouts.h"
 #include "ui/forms/Application.h"
+#include "ui/graphics/Picture.h"
+#include "ui/jpeg/JPEGImage.h"
 #include "ui/platform/Platform.h"
 
 namespace {
+
+// A JPEG that says when its one decode, at its first draw, begins.
+class TAnnouncedJPEGImage : public ui::TJPEGImage {
+ public:
+  void Draw(ui::TCanvas& canvas, const ui::TRect& rect) override {
+    if (!HasDecodedBitmap()) {
+      std::fputs("decoding\n", stdout);
+      std::fflush(stdout);
+    }
+    TJPEGImage::Draw(canvas, rect);
+  }
+};
 
 test_layouts::TLayoutForm* Form = nullptr;
 
@@ -24,7 +40,9 @@ test_layouts::Bytes FaultyLayout(const std::string& fault, const char* file) {
     std::ifstream in(file, std::ios::binary);
     const test_layouts::Bytes jpeg(std::istreambuf_iterator<char>(in), {});
     if (jpeg.empty()) return {};
-    return test_layouts::LayoutWithPicture(test_layouts::PictureValue("TJPEGImage", static_cast<int32_t>(jpeg.size()), jpeg));
+    ui::TPicture::RegisterGraphicClass("TAnnouncedJPEGImage", [] { return std::make_unique<TAnnouncedJPEGImage>(); });
+    return test_layouts::LayoutWithPicture(
+        test_layouts::PictureValue("TAnnouncedJPEGImage", static_cast<int32_t>(jpeg.size()), jpeg));
   }
   if (fault == "empty-picture") return test_layouts::LayoutWithPicture(test_layouts::PictureValue("TJPEGImage", 0, {}));
   if (fault == "unknown-class") {

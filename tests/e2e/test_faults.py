@@ -63,11 +63,12 @@ class Faults(unittest.TestCase):
     # -- the moments --------------------------------------------------------------------------
 
     def during_decode(self, session, cwd):
-        program = session.launch([xh.helper_path("faulty_wheelview"), "picture-file", self.slow_picture], cwd=cwd)
-        program.wait_viewable()
-        # The first paint is decoding: the program is busy on the processor.
-        xh.wait_until(lambda: self.state(program) in ("R", "D"), "the first paint's decode running", deadline=2)
-        return program, None
+        process = session.spawn([xh.helper_path("faulty_wheelview"), "picture-file", self.slow_picture], cwd=cwd,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, bufsize=0)
+        process.reports_x_errors = True
+        # The helper says when the first paint's decode begins; it then runs for about a second.
+        self.assertEqual(xh.next_line(process.stdout, "the first paint's decode"), "decoding")
+        return xh.Program(session, process, None), None
 
     def during_resize_storm(self, session, cwd):
         program = session.launch(cwd=cwd)
