@@ -40,12 +40,18 @@ class Wheel(xh.ProgramTestCase):
                 self.program.click(7)
         self.program.assert_not_a_wheel_step(self, several)
 
-    def test_title_is_also_the_wm_name(self):
-        self.program.turn_wheel(4)
-        text = self.program.xprop("_NET_WM_NAME")
-        self.assertIn(f'_NET_WM_NAME(UTF8_STRING) = "{xh.WHEEL_UP_TITLE.decode()}"', text)
+    def test_title_is_in_both_name_properties(self):
+        # _NET_WM_NAME for window managers of today, WM_NAME for the older ones: both hold the
+        # title's UTF-8 bytes, read back byte by byte.
+        for button in (4, 5):
+            self.program.turn_wheel(button)
+            for name in ("_NET_WM_NAME", "WM_NAME"):
+                with self.subTest(button=button, property=name):
+                    text = self.program.xprop("-f", name, "8x", name).strip()
+                    kind, _, values = text.partition(" = ")
+                    self.assertEqual(kind, f"{name}(UTF8_STRING)")
+                    self.assertEqual(bytes(int(value, 16) for value in values.split(", ")), xh.WHEEL_TITLES[button])
         self.assertIsNone(self.program.process.poll())
-
 
 if __name__ == "__main__":
     unittest.main()
