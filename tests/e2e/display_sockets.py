@@ -1,6 +1,7 @@
 """Display numbers held by the test itself, in every place a client looks for one (the abstract
 and the file socket, and TCP on the loopback): either no server answers there, or a relay to a
-real Xvfb that the test can cut in the middle of a request. A fixed number could be anybody's."""
+real Xvfb that can cut a request in the middle or hide an extension. A fixed number could be
+anybody's."""
 
 import os
 import select
@@ -12,6 +13,8 @@ import xharness as xh
 
 SOCKET_FOLDER = "/tmp/.X11-unix"
 FIRST_NUMBER = 200  # above the numbers people and other tests pick by hand
+QUERY_EXTENSION = 98  # the core protocol's opcode
+GENERIC_EVENT = 35
 
 
 class HeldDisplay:
@@ -82,19 +85,26 @@ def _exactly(connection, count):
     return data
 
 
-class CuttingRelay:
-    """One client's connection relayed to a real server, request by request. Of the first request
-    of at least cut_at bytes only the first `sent` bytes are forwarded: then the relay stops reading
-    the client and sets `cut`, and the test can end the server while the rest of that request is
-    still to come. The server's end is passed on to the client as the loss of its connection."""
+class Relay:
+    """One client's connection relayed to a real server, request by request and reply by reply,
+    with two faults a test may ask for:
+    - cut_at: of the first request of at least that many bytes only the first `sent` are
+      forwarded; the relay then stops reading the client and sets `cut`, so that the test can end
+      the server while the rest of that request is still to come;
+    - hidden_extensions: the server's answer to QueryExtension for these names says "absent",
+      as a server without them answers (Xvfb cannot turn BIG-REQUESTS off).
+    The server's end is passed on to the client as the loss of its connection."""
 
-    def __init__(self, server_display, cut_at, sent=4096):
+    def __init__(self, server_display, cut_at=None, sent=4096, hidden_extensions=()):
         self.display = HeldDisplay(listening=True)
         self.server_address = f"\0{SOCKET_FOLDER}/X{server_display.lstrip(':')}"
         self.cut_at, self.sent = cut_at, sent
+        self.hidden_extensions = {name.encode() for name in hidden_extensions}
         self.cut = threading.Event()
         self.cut_request = None  # (opcode, bytes) of the request cut in two
-        self.ended = threading.Event()
+        self.hidden_answers = 0  # QueryExtension replies changed to "absent"
+        self._hidden_sequences = set()
+        self._order = "<"
         self._connections = []
         threading.Thread(target=self._serve, daemon=True).start()
 
@@ -104,20 +114,25 @@ class CuttingRelay:
             server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
             server.connect(self.server_address)
             self._connections = [client, server]
-            threading.Thread(target=self._copy, args=(server, client), daemon=True).start()
             self._requests(client, server)
         except (EOFError, OSError):
             pass
-        finally:
-            self.ended.set()
 
-    @staticmethod
-    def _copy(server, client):
+    def _replies(self, server, client):
         """The server's bytes to the client; the server gone, the client loses its connection."""
         try:
-            while chunk := server.recv(65536):
-                client.sendall(chunk)
-        except OSError:  # a server killed with bytes unread resets the connection
+            # The set-up's answer: 8 bytes, the last two of its length giving the rest in 4-byte units.
+            head = _exactly(server, 8)
+            client.sendall(head + _exactly(server, struct.unpack(self._order + "H", head[6:8])[0] * 4))
+            while True:
+                packet = bytearray(_exactly(server, 32))
+                if packet[0] == 1 or packet[0] & 0x7F == GENERIC_EVENT:  # a reply or a generic event is longer
+                    packet += _exactly(server, struct.unpack(self._order + "I", packet[4:8])[0] * 4)
+                if packet[0] == 1 and struct.unpack(self._order + "H", packet[2:4])[0] in self._hidden_sequences:
+                    packet[8:12] = bytes(4)  # present, major opcode, first event, first error
+                    self.hidden_answers += 1
+                client.sendall(packet)
+        except (EOFError, OSError):  # a server killed with bytes unread resets the connection
             pass
         try:
             client.shutdown(socket.SHUT_RDWR)
@@ -127,23 +142,31 @@ class CuttingRelay:
     def _requests(self, client, server):
         # The set-up: byte order, version, then the authorisation's name and data, each padded to 4.
         head = _exactly(client, 12)
-        order = "<" if head[:1] == b"l" else ">"
+        self._order = order = "<" if head[:1] == b"l" else ">"
         name_length, data_length = struct.unpack(order + "HH", head[6:10])
         pad = lambda n: (n + 3) & ~3  # noqa: E731
         server.sendall(head + _exactly(client, pad(name_length) + pad(data_length)))
+        threading.Thread(target=self._replies, args=(server, client), daemon=True).start()
+        sequence = 0
         while True:
             head = _exactly(client, 4)
+            sequence = (sequence + 1) & 0xFFFF
             units = struct.unpack(order + "H", head[2:4])[0]
             if units == 0:  # BIG-REQUESTS: the length follows, in a 32-bit field
                 head += _exactly(client, 4)
                 units = struct.unpack(order + "I", head[4:8])[0]
             length = units * 4
-            if length >= self.cut_at:
+            if self.cut_at is not None and length >= self.cut_at:
                 server.sendall(head + _exactly(client, self.sent - len(head)))
                 self.cut_request = (head[0], length)
                 self.cut.set()
                 return
-            server.sendall(head + _exactly(client, length - len(head)))
+            request = head + _exactly(client, length - len(head))
+            if request[0] == QUERY_EXTENSION:
+                name = request[8:8 + struct.unpack(order + "H", request[4:6])[0]]
+                if name in self.hidden_extensions:
+                    self._hidden_sequences.add(sequence)
+            server.sendall(request)
 
     def close(self):
         for connection in self._connections:

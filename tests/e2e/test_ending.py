@@ -9,7 +9,7 @@ import tempfile
 import unittest
 
 import xharness as xh
-from display_sockets import CuttingRelay, HeldDisplay
+from display_sockets import HeldDisplay, Relay
 
 X_CHANGE_PROPERTY = 18  # the core protocol's opcode
 
@@ -54,7 +54,7 @@ class Ending(unittest.TestCase):
         for moment in ("just mapped", "in the middle of the icon's request", "idle"):
             with self.subTest(moment), xh.XSession() as session:
                 if moment == "in the middle of the icon's request":
-                    relay = CuttingRelay(session.display, cut_at=128 * 1024)
+                    relay = Relay(session.display, cut_at=128 * 1024)
                     self.addCleanup(relay.close)
                     program = session.launch(env=session.env(DISPLAY=relay.display.name))
                     self.assertTrue(relay.cut.wait(xh.DEADLINE), "a request of 128 KiB or more from the program")
