@@ -13,8 +13,9 @@ import xharness as xh
 
 SOCKET_FOLDER = "/tmp/.X11-unix"
 FIRST_NUMBER = 200  # above the numbers people and other tests pick by hand
-QUERY_EXTENSION = 98  # the core protocol's opcode
-GENERIC_EVENT = 35
+# The core protocol's opcodes and event codes.
+CONFIGURE_WINDOW, QUERY_EXTENSION = 12, 98
+CONFIGURE_NOTIFY, GENERIC_EVENT = 22, 35
 
 
 class HeldDisplay:
@@ -93,6 +94,9 @@ class Relay:
       the server while the rest of that request is still to come;
     - hidden_extensions: the server's answer to QueryExtension for these names says "absent",
       as a server without them answers (Xvfb cannot turn BIG-REQUESTS off).
+    Every request and every packet from the server is logged, its first 64 bytes, in `requests`
+    and `packets`, for a test to wait on what the client asked for and what it was told; each
+    request with the number of packets logged before it.
     The server's end is passed on to the client as the loss of its connection."""
 
     def __init__(self, server_display, cut_at=None, sent=4096, hidden_extensions=()):
@@ -104,6 +108,7 @@ class Relay:
         self.cut_request = None  # (opcode, bytes) of the request cut in two
         self.hidden_answers = 0  # QueryExtension replies changed to "absent"
         self._hidden_sequences = set()
+        self.requests, self.packets = [], []
         self._order = "<"
         self._connections = []
         threading.Thread(target=self._serve, daemon=True).start()
@@ -131,6 +136,7 @@ class Relay:
                 if packet[0] == 1 and struct.unpack(self._order + "H", packet[2:4])[0] in self._hidden_sequences:
                     packet[8:12] = bytes(4)  # present, major opcode, first event, first error
                     self.hidden_answers += 1
+                self.packets.append(bytes(packet[:64]))
                 client.sendall(packet)
         except (EOFError, OSError):  # a server killed with bytes unread resets the connection
             pass
@@ -166,7 +172,28 @@ class Relay:
                 name = request[8:8 + struct.unpack(order + "H", request[4:6])[0]]
                 if name in self.hidden_extensions:
                     self._hidden_sequences.add(sequence)
+            self.requests.append((len(self.packets), request[:64]))
             server.sendall(request)
+
+    def resizes(self, window, since=0):
+        """The client sizes the client asked for window (ConfigureWindow) in requests[since:], each
+        as (width, height, the number of packets logged before it)."""
+        sizes = []
+        for packets, request in self.requests[since:]:
+            if request[0] != CONFIGURE_WINDOW or struct.unpack(self._order + "I", request[4:8])[0] != window:
+                continue
+            mask = struct.unpack(self._order + "H", request[8:10])[0]
+            fields = [bit for bit in range(7) if mask & (1 << bit)]  # x, y, width, height, border, ...
+            values = dict(zip(fields, struct.unpack(self._order + f"{len(fields)}I", request[12:12 + 4 * len(fields)])))
+            if 2 in values and 3 in values:  # width and height
+                sizes.append((values[2], values[3], packets))
+        return sizes
+
+    def configure_notifies(self, window, since=0):
+        """The sizes the server (or, synthetic, the window manager) told the client window has, in
+        packets[since:]."""
+        return [struct.unpack(self._order + "HH", packet[20:24]) for packet in self.packets[since:]
+                if packet[0] & 0x7F == CONFIGURE_NOTIFY and struct.unpack(self._order + "I", packet[8:12])[0] == window]
 
     def close(self):
         for connection in self._connections:
