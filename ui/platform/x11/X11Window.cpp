@@ -203,7 +203,11 @@ void X11Window::HandleEvent(const XEvent& event) {
       Invalidate(Bounds(event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height));
       break;
     case ConfigureNotify:
+      placement_.OnConfigured(event.xconfigure);
       OnConfigure(event.xconfigure);
+      break;
+    case ReparentNotify:
+      placement_.OnReparented(event.xreparent.parent);
       break;
     case MapNotify:
       mapped_ = true;
