@@ -93,7 +93,10 @@ class Relay:
       forwarded; the relay then stops reading the client and sets `cut`, so that the test can end
       the server while the rest of that request is still to come;
     - hidden_extensions: the server's answer to QueryExtension for these names says "absent",
-      as a server without them answers (Xvfb cannot turn BIG-REQUESTS off).
+      as a server without them answers (Xvfb cannot turn BIG-REQUESTS off);
+    - hold(starts, ends): from the server's first packet for which starts(packet) is true, the
+      packets are kept back until one for which ends(packet) is true, and then passed on
+      together, so that the client finds them all queued at once; `holding` is set meanwhile.
     Every request and every packet from the server is logged, its first 64 bytes, in `requests`
     and `packets`, for a test to wait on what the client asked for and what it was told; each
     request with the number of packets logged before it.
@@ -108,6 +111,10 @@ class Relay:
         self.cut_request = None  # (opcode, bytes) of the request cut in two
         self.hidden_answers = 0  # QueryExtension replies changed to "absent"
         self._hidden_sequences = set()
+        self._queried = {}  # QueryExtension's sequence number: the name asked for
+        self.extensions = {}  # name: (major opcode, first event) of the extensions the server has
+        self._hold = None
+        self.holding = threading.Event()
         self.requests, self.packets = [], []
         self._order = "<"
         self._connections = []
@@ -133,10 +140,23 @@ class Relay:
                 packet = bytearray(_exactly(server, 32))
                 if packet[0] == 1 or packet[0] & 0x7F == GENERIC_EVENT:  # a reply or a generic event is longer
                     packet += _exactly(server, struct.unpack(self._order + "I", packet[4:8])[0] * 4)
-                if packet[0] == 1 and struct.unpack(self._order + "H", packet[2:4])[0] in self._hidden_sequences:
+                sequence = struct.unpack(self._order + "H", packet[2:4])[0]
+                if packet[0] == 1 and sequence in self._queried and packet[8]:  # present
+                    self.extensions[self._queried[sequence]] = (packet[9], packet[10])
+                if packet[0] == 1 and sequence in self._hidden_sequences:
                     packet[8:12] = bytes(4)  # present, major opcode, first event, first error
                     self.hidden_answers += 1
                 self.packets.append(bytes(packet[:64]))
+                if self._hold is not None and not self.holding.is_set() and self._hold[0](packet):
+                    held = []
+                    self.holding.set()
+                if self.holding.is_set():
+                    held.append(packet)
+                    if self._hold[1](packet):
+                        client.sendall(b"".join(held))
+                        self._hold = None
+                        self.holding.clear()
+                    continue
                 client.sendall(packet)
         except (EOFError, OSError):  # a server killed with bytes unread resets the connection
             pass
@@ -170,10 +190,14 @@ class Relay:
             request = head + _exactly(client, length - len(head))
             if request[0] == QUERY_EXTENSION:
                 name = request[8:8 + struct.unpack(order + "H", request[4:6])[0]]
+                self._queried[sequence] = name.decode()
                 if name in self.hidden_extensions:
                     self._hidden_sequences.add(sequence)
             self.requests.append((len(self.packets), request[:64]))
             server.sendall(request)
+
+    def hold(self, starts, ends):
+        self._hold = (starts, ends)
 
     def resizes(self, window, since=0):
         """The client sizes the client asked for window (ConfigureWindow) in requests[since:], each
