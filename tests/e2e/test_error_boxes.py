@@ -7,6 +7,7 @@ fontconfig and FreeType the message goes to stderr instead."""
 
 import os
 import re
+import subprocess
 import unittest
 
 import boxcheck
@@ -196,6 +197,38 @@ class ErrorBoxes(unittest.TestCase):
                                           and shot, f"every pixel of the main window #F0F0F0 {moment}")
                     geometry = session.geometry(main)
                     self.assertEqual((image.width, image.height), (geometry.width, geometry.height))
+            session.run([xh.helper_path("send_close"), str(main)])
+            self.assertEqual(program.wait_exit(), 0)
+
+    def test_a_box_opened_from_within_another(self):
+        # The window behind the first paint's box throws on a DPI change, which reaches it while
+        # the box is up: a second box opens over the first. Answered, it hands the modal rule back
+        # to the first, which takes the keyboard again while the window behind still takes no
+        # input; answered in turn, it leaves the window to go on.
+        with xh.XSession(dpi=96) as session:
+            program = session.launch(faulty("dpi-throws"))
+            outer = wait_box(session, program)
+            main = windows_of(session, program, "NORMAL")[0]
+            titles = session.spawn(["stdbuf", "-oL", "xprop", "-spy", "-id", str(main), "_NET_WM_NAME"],
+                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, bufsize=0)
+            first_title = xh.next_line(titles.stdout, "the main window's title")
+            session.set_dpi(120)
+            inner = xh.wait_until(lambda: [box for box in windows_of(session, program, "DIALOG") if box != outer],
+                                  "a second box")
+            self.assertEqual(windows_of(session, program, "DIALOG"), sorted([outer, *inner]), "both boxes up")
+            boxcheck.assert_box_drawn(self, painted_box(session, inner[0]), text_at_least=40, scale=120 / 96)
+
+            session.run(["xdotool", "key", "Return"])
+            xh.wait_until(lambda: windows_of(session, program, "DIALOG") == [outer], "the second box to go")
+            session.run(["xdotool", "mousemove", "--window", str(main), "100", "100", "click", "4"])  # held back
+            # The second box's focus reverts to the pointer's window when it goes (no window manager
+            # gives it back): the pointer over the first box gives that box the keyboard.
+            session.run(["xdotool", "mousemove", "--window", str(outer), "20", "20", "key", "Return"])
+            wait_box_gone(session, program)
+            session.run(["xdotool", "mousemove", "--window", str(main), "100", "100", "click", "5"])
+            # The first title the window takes after its stored one is the step after both boxes.
+            self.assertEqual(xh.next_line(titles.stdout, "the main window's next title"),
+                             f'_NET_WM_NAME(UTF8_STRING) = "{xh.WHEEL_DOWN_TITLE.decode()}"', f"after {first_title}")
             session.run([xh.helper_path("send_close"), str(main)])
             self.assertEqual(program.wait_exit(), 0)
 
