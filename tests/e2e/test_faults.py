@@ -10,6 +10,7 @@ import resource
 import signal
 import subprocess
 import tempfile
+import time
 import unittest
 
 import xharness as xh
@@ -68,7 +69,7 @@ class Faults(unittest.TestCase):
         process.reports_x_errors = True
         # The helper says when the first paint's decode begins; it then runs for about a second.
         self.assertEqual(xh.next_line(process.stdout, "the first paint's decode"), "decoding")
-        return xh.Program(session, process, None), None
+        return xh.Program(session, process, time.monotonic()), None
 
     def during_resize_storm(self, session, cwd):
         program = session.launch(cwd=cwd)
