@@ -90,13 +90,9 @@ class Faults(unittest.TestCase):
         program.wait_viewable()
         xh.wait_until(lambda: "_NET_WM_ICON(CARDINAL)" in program.xprop("-len", "4", "_NET_WM_ICON"),
                       "the icon, written after the first frame")
-        xh.wait_until(lambda: self.state(program) == "S", "the program asleep in its loop")
+        # A wheel step answered after that: the loop has handled all there was, and waits.
+        program.turn_wheel(4)
         return program, None
-
-    @staticmethod
-    def state(program):
-        with open(f"/proc/{program.pid}/stat") as stat:
-            return stat.read().rpartition(")")[2].split()[0]
 
     def test_signals_and_a_lost_server_at_unlucky_moments(self):
         moments = [("during the first paint's decode", self.during_decode),
