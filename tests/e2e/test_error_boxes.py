@@ -220,10 +220,11 @@ class ErrorBoxes(unittest.TestCase):
 
             session.run(["xdotool", "key", "Return"])
             xh.wait_until(lambda: windows_of(session, program, "DIALOG") == [outer], "the second box to go")
+            # With no window manager to give it back, the first box takes the keyboard again itself.
+            xh.wait_until(lambda: session.run(["xdotool", "getwindowfocus"], check=False).strip() == str(outer),
+                          "the keyboard focus back on the first box")
             session.run(["xdotool", "mousemove", "--window", str(main), "100", "100", "click", "4"])  # held back
-            # The second box's focus reverts to the pointer's window when it goes (no window manager
-            # gives it back): the pointer over the first box gives that box the keyboard.
-            session.run(["xdotool", "mousemove", "--window", str(outer), "20", "20", "key", "Return"])
+            session.run(["xdotool", "key", "Return"])
             wait_box_gone(session, program)
             session.run(["xdotool", "mousemove", "--window", str(main), "100", "100", "click", "5"])
             # The first title the window takes after its stored one is the step after both boxes.
