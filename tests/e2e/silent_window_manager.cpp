@@ -1,8 +1,8 @@
 // Announces a window manager on the root window (_NET_SUPPORTING_WM_CHECK, and
 // _NET_REQUEST_FRAME_EXTENTS among _NET_SUPPORTED) and then answers nothing: it neither
-// publishes frame extents nor reparents. Prints "ready" once announced and runs until killed.
-#include <unistd.h>
-
+// publishes frame extents nor reparents. Prints "ready" once announced, then a line
+// "frame extents asked for 0xID" for every _NET_REQUEST_FRAME_EXTENTS it receives, which is
+// what a client waiting for an answer would wait on; runs until killed.
 #include <cstdio>
 #include <initializer_list>
 
@@ -20,11 +20,21 @@ int main() {
     XChangeProperty(display, window, checkAtom, XA_WINDOW, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&check), 1);
   }
-  const Atom supported = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+  const Atom request = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
   XChangeProperty(display, root, XInternAtom(display, "_NET_SUPPORTED", False), XA_ATOM, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(&supported), 1);
+                  reinterpret_cast<const unsigned char*>(&request), 1);
+  // A client's request goes to the root with the substructure masks; notify is the one that a
+  // window manager shares with other clients, and it redirects nothing.
+  XSelectInput(display, root, SubstructureNotifyMask);
   XSync(display, False);
   std::printf("ready\n");
   std::fflush(stdout);
-  for (;;) pause();
+  for (;;) {
+    XEvent event;
+    XNextEvent(display, &event);
+    if (event.type == ClientMessage && event.xclient.message_type == request) {
+      std::printf("frame extents asked for 0x%lx\n", event.xclient.window);
+      std::fflush(stdout);
+    }
+  }
 }

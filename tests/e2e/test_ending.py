@@ -6,10 +6,12 @@ import shutil
 import signal
 import subprocess
 import tempfile
-import time
 import unittest
 
 import xharness as xh
+from display_sockets import HeldDisplay, Relay
+
+X_CHANGE_PROPERTY = 18  # the core protocol's opcode
 
 
 class Ending(unittest.TestCase):
@@ -39,23 +41,29 @@ class Ending(unittest.TestCase):
                     xh.assert_clean_exit(self, program)
 
     def test_display_lost(self):
-        # The server may go while the program is idle, or in the middle of writing a request: the
-        # first frame and the icon (a large property) go out just after the window is mapped.
-        # The second case is a race, so it is tried at a few moments.
-        moments = [("just mapped", 0.0), ("2 ms after mapping", 0.002), ("5 ms after mapping", 0.005),
-                   ("10 ms after mapping", 0.010), ("idle", None)]
-        for moment, delay in moments:
-            with self.subTest(moment):
-                with xh.XSession() as session:
+        # The server may go while the program is idle, just as its window is mapped (the first
+        # frame and the icon still to go out), or in the middle of writing a request: the icon, a
+        # few hundred kilobytes, goes out after the first frame, and a relay between the program
+        # and the server stops passing it on after its first 4 KiB. The rest is more than a
+        # socket holds, so the program is still writing it when the server goes.
+        for moment in ("just mapped", "in the middle of the icon's request", "idle"):
+            with self.subTest(moment), xh.XSession() as session:
+                if moment == "in the middle of the icon's request":
+                    relay = Relay(session.display, cut_at=128 * 1024)
+                    self.addCleanup(relay.close)
+                    program = session.launch(env=session.env(DISPLAY=relay.display.name))
+                    self.assertTrue(relay.cut.wait(xh.DEADLINE), "a request of 128 KiB or more from the program")
+                    opcode, length = relay.cut_request
+                    print(f"\nthe server lost {length} bytes into a request of opcode {opcode}")
+                    self.assertEqual(opcode, X_CHANGE_PROPERTY, "the request cut is the icon's property")
+                else:
                     program = session.launch()
                     program.wait_viewable()
-                    if delay is None:
+                    if moment == "idle":
                         xh.wait_until(lambda: "_NET_WM_ICON(CARDINAL)" in program.xprop("-len", "4", "_NET_WM_ICON"),
                                       "the icon, written after the first frame")
-                    else:
-                        time.sleep(delay)
-                    session.kill_xvfb()
-                    xh.assert_clean_exit(self, program)
+                session.kill_xvfb()
+                xh.assert_clean_exit(self, program)
 
     @unittest.skipIf(os.environ.get("WHEELVIEW_SANITIZED"),
                      "the sanitizers' checks open descriptors themselves, which the lowered limit refuses")
@@ -85,9 +93,11 @@ class Ending(unittest.TestCase):
             session.close()
 
     def test_no_display(self):
-        unreachable = ":987"
-        if os.path.exists("/tmp/.X11-unix/X987"):
-            self.skipTest("display :987 exists on this machine")
+        # A display number held here with nothing answering on it, so that no server can be there.
+        with HeldDisplay(listening=False) as held:
+            self.no_display_cases(held.name)
+
+    def no_display_cases(self, unreachable):
         env_without = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
         runtime = tempfile.mkdtemp(prefix="wheelview-runtime-")
         self.addCleanup(shutil.rmtree, runtime, ignore_errors=True)

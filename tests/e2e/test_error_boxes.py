@@ -7,10 +7,14 @@ fontconfig and FreeType the message goes to stderr instead."""
 
 import os
 import re
+import subprocess
 import unittest
 
 import boxcheck
 import xharness as xh
+
+
+BUTTON_FACE = bytes((0xF0, 0xF0, 0xF0))
 
 
 def faulty(fault):
@@ -170,6 +174,81 @@ class ErrorBoxes(unittest.TestCase):
             self.assertGreaterEqual(session.geometry(box).width, 480, "at least 240 pixels at 96 DPI, doubled")
             session.run(["xdotool", "key", "Escape"])
             self.assertEqual(program.wait_exit(), 1)
+
+    def test_the_main_window_behind_a_first_paint_box(self):
+        # The first paint erases the form in its colour (clBtnFace, #F0F0F0) before the picture
+        # fails: that is what the window shows under the box, and, the picture having nothing to
+        # draw, what it shows at any size after.
+        with xh.XSession() as session:
+            program = session.launch(faulty("empty-picture"))
+            wait_box(session, program)
+            main = windows_of(session, program, "NORMAL")[0]
+            for moment in ("under the box", "after it"):
+                with self.subTest(moment):
+                    if moment == "after it":
+                        session.run(["xdotool", "key", "Return"])
+                        wait_box_gone(session, program)
+                        assert_no_second_box(self, session, program, main)  # resized to 400 x 300
+                    image = xh.wait_until(lambda: (shot := session.screenshot(main)) and
+                                          set(shot.rgb[i:i + 3] for i in range(0, len(shot.rgb), 3)) == {BUTTON_FACE}
+                                          and shot, f"every pixel of the main window #F0F0F0 {moment}")
+                    geometry = session.geometry(main)
+                    self.assertEqual((image.width, image.height), (geometry.width, geometry.height))
+            session.run([xh.helper_path("send_close"), str(main)])
+            self.assertEqual(program.wait_exit(), 0)
+
+    def test_a_box_opened_from_within_another(self):
+        # The window behind the first paint's box throws on a DPI change, which reaches it while
+        # the box is up: a second box opens over the first. Answered, it hands the modal rule back
+        # to the first, which takes the keyboard again while the window behind still takes no
+        # input; answered in turn, it leaves the window to go on.
+        with xh.XSession(dpi=96) as session:
+            program = session.launch(faulty("dpi-throws"))
+            outer = wait_box(session, program)
+            main = windows_of(session, program, "NORMAL")[0]
+            titles = session.spawn(["stdbuf", "-oL", "xprop", "-spy", "-id", str(main), "_NET_WM_NAME"],
+                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, bufsize=0)
+            first_title = xh.next_line(titles.stdout, "the main window's title")
+            session.set_dpi(120)
+            inner = xh.wait_until(lambda: [box for box in windows_of(session, program, "DIALOG") if box != outer],
+                                  "a second box")
+            self.assertEqual(windows_of(session, program, "DIALOG"), sorted([outer, *inner]), "both boxes up")
+            boxcheck.assert_box_drawn(self, painted_box(session, inner[0]), text_at_least=40, scale=120 / 96)
+
+            session.run(["xdotool", "key", "Return"])
+            xh.wait_until(lambda: windows_of(session, program, "DIALOG") == [outer], "the second box to go")
+            # With no window manager to give it back, the first box takes the keyboard again itself.
+            xh.wait_until(lambda: session.run(["xdotool", "getwindowfocus"], check=False).strip() == str(outer),
+                          "the keyboard focus back on the first box")
+            session.run(["xdotool", "mousemove", "--window", str(main), "100", "100", "click", "4"])  # held back
+            session.run(["xdotool", "key", "Return"])
+            wait_box_gone(session, program)
+            session.run(["xdotool", "mousemove", "--window", str(main), "100", "100", "click", "5"])
+            # The first title the window takes after its stored one is the step after both boxes.
+            self.assertEqual(xh.next_line(titles.stdout, "the main window's next title"),
+                             f'_NET_WM_NAME(UTF8_STRING) = "{xh.WHEEL_DOWN_TITLE.decode()}"', f"after {first_title}")
+            session.run([xh.helper_path("send_close"), str(main)])
+            self.assertEqual(program.wait_exit(), 0)
+
+    def test_the_box_on_its_owners_monitor(self):
+        # Two monitors side by side; the main window is moved to the right one, and a wheel step
+        # there throws: the box is centred on that monitor, not on the screen or the first monitor.
+        with xh.XSession(screen=(3840, 1080)) as session:
+            session.set_monitors([("L", 0, 0, 1920, 1080), ("R", 1920, 0, 1920, 1080)])
+            program = session.launch([xh.helper_path("throwing_wheelview")])
+            main = program.window()
+            program.wait_viewable()
+            session.run(["xdotool", "windowmove", "--sync", str(main), "2400", "300"])
+            xh.wait_until(lambda: ((g := program.geometry()).x, g.y) == (2400, 300), "the window on the right monitor")
+            program.click(5)
+            box = session.geometry(wait_box(session, program))
+            centre = (box.x * 2 + box.width, box.y * 2 + box.height)  # doubled, to stay in whole pixels
+            self.assertLessEqual(abs(centre[0] - 2 * 2880), 1, f"the box {box} across the right monitor's centre")
+            self.assertLessEqual(abs(centre[1] - 2 * 540), 1, f"the box {box} down the right monitor's centre")
+            session.run(["xdotool", "key", "Return"])
+            wait_box_gone(session, program)
+            session.run([xh.helper_path("send_close"), str(main)])
+            self.assertEqual(program.wait_exit(), 0)
 
     @unittest.skipIf(os.environ.get("WHEELVIEW_SANITIZED"), "a sanitized program must load its runtime first")
     def test_without_fonts_the_message_goes_to_stderr(self):

@@ -10,6 +10,7 @@ import resource
 import signal
 import subprocess
 import tempfile
+import time
 import unittest
 
 import xharness as xh
@@ -63,11 +64,12 @@ class Faults(unittest.TestCase):
     # -- the moments --------------------------------------------------------------------------
 
     def during_decode(self, session, cwd):
-        program = session.launch([xh.helper_path("faulty_wheelview"), "picture-file", self.slow_picture], cwd=cwd)
-        program.wait_viewable()
-        # The first paint is decoding: the program is busy on the processor.
-        xh.wait_until(lambda: self.state(program) in ("R", "D"), "the first paint's decode running", deadline=2)
-        return program, None
+        process = session.spawn([xh.helper_path("faulty_wheelview"), "picture-file", self.slow_picture], cwd=cwd,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, bufsize=0)
+        process.reports_x_errors = True
+        # The helper says when the first paint's decode begins; it then runs for about a second.
+        self.assertEqual(xh.next_line(process.stdout, "the first paint's decode"), "decoding")
+        return xh.Program(session, process, time.monotonic()), None
 
     def during_resize_storm(self, session, cwd):
         program = session.launch(cwd=cwd)
@@ -88,13 +90,9 @@ class Faults(unittest.TestCase):
         program.wait_viewable()
         xh.wait_until(lambda: "_NET_WM_ICON(CARDINAL)" in program.xprop("-len", "4", "_NET_WM_ICON"),
                       "the icon, written after the first frame")
-        xh.wait_until(lambda: self.state(program) == "S", "the program asleep in its loop")
+        # A wheel step answered after that: the loop has handled all there was, and waits.
+        program.turn_wheel(4)
         return program, None
-
-    @staticmethod
-    def state(program):
-        with open(f"/proc/{program.pid}/stat") as stat:
-            return stat.read().rpartition(")")[2].split()[0]
 
     def test_signals_and_a_lost_server_at_unlucky_moments(self):
         moments = [("during the first paint's decode", self.during_decode),

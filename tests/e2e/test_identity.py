@@ -4,6 +4,7 @@ import re
 import unittest
 
 import xharness as xh
+from display_sockets import Relay
 
 
 class Identity(xh.ProgramTestCase):
@@ -70,6 +71,25 @@ class Identity(xh.ProgramTestCase):
         """The per-client resource id mask: every id one client makes shares the bits above it.
         The X server's default of 256 clients leaves 21 bits to each one."""
         return 0x1FFFFF
+
+
+class IconWithoutBigRequests(unittest.TestCase):
+    def test_no_icon_where_it_would_not_fit_in_a_request(self):
+        """Without BIG-REQUESTS a request holds at most 256 KiB, fewer than the icon's values: the
+        program goes on without an icon, and no X error reaches the session. A relay tells the
+        program that the server has no BIG-REQUESTS."""
+        with xh.XSession() as session:
+            relay = Relay(session.display, hidden_extensions=["BIG-REQUESTS"])
+            self.addCleanup(relay.close)
+            program = session.launch(env=session.env(DISPLAY=relay.display.name))
+            xh.wait_for_picture(program.screenshot, "the first frame")
+            # The icon is written just after the first frame; a wheel step comes after both.
+            program.turn_wheel(4)
+            self.assertEqual(program.xprop("_NET_WM_ICON").strip(), "_NET_WM_ICON:  not found.")
+            session.run([xh.helper_path("send_close"), str(program.window())])
+            self.assertEqual(program.wait_exit(), 0)
+            self.assertEqual(program.process.stderr.read(), b"", "nothing on stderr")
+            self.assertGreaterEqual(relay.hidden_answers, 1, "the program asked for BIG-REQUESTS and was told none")
 
 if __name__ == "__main__":
     unittest.main()

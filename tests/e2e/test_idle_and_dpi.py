@@ -3,6 +3,7 @@
 import unittest
 
 import xharness as xh
+from display_sockets import Relay
 
 
 def wait_painted(program):
@@ -52,38 +53,55 @@ class LiveDpi(unittest.TestCase):
 
 class RefusedResize(unittest.TestCase):
     """A DPI change asks for a new client size. A window the window manager keeps as it is
-    (maximised, iconified) does not take it, and the picture must still be drawn for the size the
-    window really has, whenever the change comes."""
+    (maximised) does not take it, and the picture must still be drawn for the size the window
+    really has, whenever the change comes; openbox resizes an iconified window, which comes back
+    at the new size. The program reaches the server through a relay, so that the test sees the
+    resize it asks for and the window manager's answer before it looks at the size."""
 
     def test_the_form_follows_the_size_the_window_keeps(self):
         for state in ("maximised", "iconified"):
             for moment in ("while the window manager acts", "once it has acted"):
                 with self.subTest(state=state, moment=moment), \
                         xh.XSession(window_manager=True, dpi=96, margins=(40, 0, 100, 30)) as session:
-                    program = session.launch()
+                    relay = Relay(session.display)
+                    self.addCleanup(relay.close)
+                    program = session.launch(env=session.env(DISPLAY=relay.display.name))
                     wait_painted(program)
-                    window = str(program.window())
+                    window = program.window()
                     if state == "maximised":
-                        session.run([xh.helper_path("maximize"), window, "on"])
+                        session.run([xh.helper_path("maximize"), str(window), "on"])
                         if moment == "once it has acted":
                             xh.wait_until(lambda: (program.geometry().width, program.geometry().height) != xh.CLIENT_96,
                                           "the maximised size")
                             wait_painted(program)
-                        session.set_dpi(120)
-                        kept = wait_painted(program)
-                        self.assertNotEqual((kept.width, kept.height), xh.client_size_at(120), "the window was maximised")
-                        session.run([xh.helper_path("maximize"), window, "off"])
                     else:
-                        session.run(["xdotool", "windowminimize", window])
+                        session.run(["xdotool", "windowminimize", str(window)])
                         if moment == "once it has acted":
                             xh.wait_until(lambda: not program.geometry().viewable, "the window iconified")
-                        session.set_dpi(120)
-                        session.run(["xdotool", "windowactivate", "--sync", window])
+                    since = len(relay.requests)
+                    session.set_dpi(120)
+                    asked = xh.wait_until(lambda: relay.resizes(window, since), "the program's resize for 120 DPI")[-1]
+                    if state == "maximised":
+                        if moment == "once it has acted":
+                            # The window manager answers the resize of a maximised window with the
+                            # size it keeps (a synthetic ConfigureNotify).
+                            answer = xh.wait_until(lambda: relay.configure_notifies(window, asked[2]),
+                                                   "the window manager's answer to the resize")[-1]
+                            self.assertNotEqual(answer, asked[:2], "the maximised window kept its size")
+                        kept = wait_painted(program)
+                        if moment == "once it has acted":
+                            self.assertEqual((kept.width, kept.height), answer, "painted for the size it kept")
+                        self.assertNotEqual((kept.width, kept.height), xh.client_size_at(120), "the window was maximised")
+                        session.run([xh.helper_path("maximize"), str(window), "off"])
+                    else:
+                        session.run(["xdotool", "windowactivate", "--sync", str(window)])
                     # Back to normal, the window's size and the picture agree again.
                     restored = wait_painted(program)
-                    print(f"\n{state}, DPI changed {moment}: painted for {restored.width} x {restored.height}")
+                    print(f"\n{state}, DPI changed {moment}: asked for {asked[0]} x {asked[1]}, "
+                          f"painted for {restored.width} x {restored.height}")
+                    if state == "iconified":
+                        self.assertEqual((restored.width, restored.height), xh.client_size_at(120))
                     self.assertEqual(program.title(), b"Form1")
-
 
 if __name__ == "__main__":
     unittest.main()

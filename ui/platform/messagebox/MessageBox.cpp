@@ -1,6 +1,7 @@
 #include "ui/platform/messagebox/MessageBox.h"
 
 #include <cstdio>
+#include <exception>
 
 #include "ui/platform/messagebox/MessageBoxPicture.h"
 
@@ -82,7 +83,14 @@ void ShowMessageBox(BoxHost& host, const std::string& title, const std::string& 
   controller.Attach(*dialog);
   dialog->SetTitle(title);
   dialog->Show(ShowCommand::Normal);
-  while (!controller.Answered() && host.DispatchModal(*dialog)) {
+  while (!controller.Answered()) {
+    try {
+      if (!host.DispatchModal(*dialog)) return;
+    } catch (const std::exception& thrown) {
+      // A message this loop handed on threw (a DPI change, which reaches the windows behind the
+      // box too): its box opens over this one, which is modal again once that one is answered.
+      ShowMessageBox(host, title, thrown.what());
+    }
   }
 }
 

@@ -81,4 +81,12 @@ void FramePlacement::OnFrameChanged(int clientWidth, int clientHeight) {
   MoveTo(corner.X, corner.Y, clientWidth, clientHeight);
 }
 
+void FramePlacement::OnConfigured(const XConfigureEvent& event) {
+  // Before the map a window manager may move the window as it takes it on (mutter puts it at 0, 0
+  // before it frames it); a framed window's reports are relative to its frame, and the window
+  // manager's synthetic ones put the client, not the frame, on the root.
+  if (!placedWithoutFrame_ || !everMapped_ || framed_ || event.send_event) return;
+  if (event.x != placedWithoutFrame_->X || event.y != placedWithoutFrame_->Y) placedWithoutFrame_.reset();
+}
+
 }  // namespace ui::platform::x11

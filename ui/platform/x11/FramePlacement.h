@@ -37,6 +37,11 @@ class FramePlacement {
   // _NET_FRAME_EXTENTS changed: forget the frame known so far, and centre the window once more,
   // with its frame, if it was centred without one. Moves the window.
   void OnFrameChanged(int clientWidth, int clientHeight);
+  // The window's ConfigureNotify. Mapped and not framed by a window manager, the window has its
+  // position on the root, and a place other than the one asked for is the user's move (or another
+  // client's), which the centring for a frame told later must not undo.
+  void OnConfigured(const XConfigureEvent& event);
+  void OnReparented(::Window parent) { framed_ = parent != connection_.root; }
 
  private:
   bool Usable() const { return !connection_.Lost(); }
@@ -56,6 +61,7 @@ class FramePlacement {
   bool frameRead_ = true;
   // The frame corner asked for before the first map while the frame was unknown.
   std::optional<TPoint> placedWithoutFrame_;
+  bool framed_ = false;  // a window manager has reparented the window
 };
 
 }  // namespace ui::platform::x11

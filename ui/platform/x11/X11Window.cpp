@@ -113,6 +113,11 @@ void X11Window::MakeDialog(::Window owner) {
   takesFocusOnMap_ = !WindowManagerRunning(*connection_);
 }
 
+void X11Window::RetakeFocus() {
+  if (takesFocusOnMap_ && mapped_ && Usable())
+    XSetInputFocus(connection_->display, handle_, RevertToPointerRoot, CurrentTime);
+}
+
 TPoint X11Window::ScreenToClient(TPoint screen) {
   // A wheel message carries the screen position of the press being handled, which told the client
   // position too: the form's conversion takes no round trip to the server.
@@ -203,7 +208,11 @@ void X11Window::HandleEvent(const XEvent& event) {
       Invalidate(Bounds(event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height));
       break;
     case ConfigureNotify:
+      placement_.OnConfigured(event.xconfigure);
       OnConfigure(event.xconfigure);
+      break;
+    case ReparentNotify:
+      placement_.OnReparented(event.xreparent.parent);
       break;
     case MapNotify:
       mapped_ = true;

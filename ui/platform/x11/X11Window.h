@@ -41,6 +41,9 @@ class X11Window final : public Window {
   // Before Show: a dialog of the owner (None: of nobody) that keeps its size; with no window
   // manager to give it the keyboard, it takes the keyboard itself when it maps.
   void MakeDialog(::Window owner);
+  // A dialog back on top after the box opened over it went: with no window manager to give it the
+  // keyboard again, the focus fell to the window under the pointer. Only a mapped window takes it.
+  void RetakeFocus();
   ::Window Handle() const { return handle_; }
   bool IsShown() const { return shown_; }
   // A message reaching the sink, which may throw; the registry's Dispatch holds input back while

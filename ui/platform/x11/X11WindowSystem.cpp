@@ -54,7 +54,15 @@ std::unique_ptr<Window> X11WindowSystem::CreateDialog(MessageSink& sink, int cli
 
 bool X11WindowSystem::WaitAndDispatch() { return Turn(); }
 
-bool X11WindowSystem::DispatchModal(Window& dialog) { return ModalTurn(static_cast<X11Window&>(dialog)); }
+bool X11WindowSystem::DispatchModal(Window& dialog) {
+  auto& box = static_cast<X11Window&>(dialog);
+  // Another box's loop ran in between: one opened over this one, and has gone.
+  if (box.Handle() != modalBox_) {
+    modalBox_ = box.Handle();
+    box.RetakeFocus();
+  }
+  return ModalTurn(box);
+}
 
 // Handles the events queued now, not those that arrive meanwhile. A sink may take events from
 // the queue meanwhile (a message box, a bounded wait): the queue is checked again at each.

@@ -51,6 +51,7 @@ class X11WindowSystem final : public WindowSystem,
   XInputPointer pointer_;  // scroll valuators, where the server has XInput 2.1
   int dpi_;                        // the last Xft.dpi announced
   bool resourcesChanged_ = false;  // RESOURCE_MANAGER changed since the last look at Xft.dpi
+  ::Window modalBox_ = None;       // the box whose loop ran last
 };
 
 }  // namespace ui::platform::x11

@@ -1,0 +1,34 @@
+// The program's start-up on the real display, with wheel handlers bound to the picture control
+// that count their calls and write each to stdout ("down 1", "up 2", ...), beside the program's
+// own handlers, which still set the title: a test can tell how many steps one notch made.
+#include <cstdio>
+
+#include "app/Unit1.h"
+#include "ui/forms/Application.h"
+#include "ui/platform/Platform.h"
+
+namespace {
+
+int calls = 0;
+
+ui::TMouseWheelUpDownEvent Counter(const char* direction) {
+  return [direction](ui::TObject*, ui::TShiftState, ui::TPoint, bool&) {
+    std::printf("%s %d\n", direction, ++calls);
+    std::fflush(stdout);
+  };
+}
+
+}  // namespace
+
+int main() {
+  return ui::RunProgram(
+      [] {
+        ui::Application->Initialize();
+        ui::Application->SetMainFormOnTaskBar(true);
+        ui::Application->CreateForm(Form1);
+        Form1->img1->SetOnMouseWheelUp(Counter("up"));
+        Form1->img1->SetOnMouseWheelDown(Counter("down"));
+        ui::Application->Run();
+      },
+      ui::platform::OpenNativeWindowSystem);
+}
