@@ -42,9 +42,9 @@ def client_size_at(dpi):
 # (picture columns 958..961, rows 598..601), where the colour changes so that one off shows; a
 # client index that falls exactly on a picture index (237 * 1920 / 948 = 480); and one that falls
 # just short of the next (355 * 1920 / 948 = 718.99). The sizes are every one the tests give the
-# window: the first show's, test_picture's, test_displays' and the arm64 stage's, those after the
-# DPI changes and under the refusing and the maximising window managers, and the client areas
-# sway gives at scale 1 and 2.
+# window: the first show's, test_picture's, test_displays', the banded repaint's and the arm64
+# stage's, those after the DPI changes and under the refusing and the maximising window managers,
+# and the client areas sway gives at scale 1 and 2.
 STRETCH_SAMPLES = {
     (948, 587): ([(0, 0), (355, 718), (473, 957), (474, 960), (475, 962), (947, 1917)],
                  [(0, 0), (158, 322), (292, 596), (293, 598), (294, 601), (295, 603), (586, 1197)]),
@@ -56,6 +56,8 @@ STRETCH_SAMPLES = {
                  [(0, 0), (334, 400), (498, 597), (499, 598), (500, 600), (501, 601), (502, 602), (999, 1198)]),
     (237, 1033): ([(0, 0), (69, 558), (118, 955), (119, 964), (158, 1280), (236, 1911)],
                  [(0, 0), (514, 597), (515, 598), (516, 599), (518, 601), (519, 602), (600, 696), (1032, 1198)]),
+    (1900, 1000): ([(0, 0), (190, 192), (569, 574), (948, 957), (949, 958), (950, 960), (951, 961), (952, 962), (1899, 1918)],
+                 [(0, 0), (334, 400), (498, 597), (499, 598), (500, 600), (501, 601), (502, 602), (999, 1198)]),
     (1920, 1200): ([(0, 0), (640, 640), (957, 957), (958, 958), (960, 960), (961, 961), (962, 962), (1919, 1919)],
                  [(0, 0), (400, 400), (597, 597), (598, 598), (600, 600), (601, 601), (602, 602), (1199, 1199)]),
     (1185, 734): ([(0, 0), (424, 686), (591, 957), (592, 959), (593, 960), (594, 962), (632, 1024), (1184, 1918)],

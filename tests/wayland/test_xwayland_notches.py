@@ -2,8 +2,6 @@
 valuator motion of one notch and as the server's emulated button 4 or 5. The program must take it
 once: counting_wheelview counts its wheel handlers' calls and writes each one to stdout."""
 
-import subprocess
-import time
 import unittest
 
 import wlharness as wl
@@ -13,11 +11,8 @@ from wlharness import xh
 class WholeNotches(unittest.TestCase):
     def test_a_whole_notch_is_one_wheel_step(self):
         with wl.Session(xwayland=True) as session:
-            env = session.env(DISPLAY=session.x_display)
-            env.pop("WAYLAND_DISPLAY")
-            process = session.spawn([xh.helper_path("counting_wheelview")], env=env, stdout=subprocess.PIPE,
-                                    stderr=subprocess.PIPE, bufsize=0)
-            program = wl.Program(session, process, time.monotonic())
+            program = session.launch([xh.helper_path("counting_wheelview")], x11=True, stdout_pipe=True)
+            process = program.process
             self.assertEqual(program.view()["shell"], "xwayland")
             program.point_at(400, 300)
             # Each notch turns the other way from the one before, so that a second call for one

@@ -344,10 +344,11 @@ class Session(xh.Session):
             raise AssertionError(f"{self.compositor} exited with {self.server.returncode}")
         return True
 
-    def launch(self, command=None, x11=False, **extra_env):
+    def launch(self, command=None, x11=False, stdout_pipe=False, **extra_env):
         """Starts the program (with x11, as a client of Xwayland); returns an xharness Program-like
         handle (window not waited for). Its stderr goes to a file of its own, opened for appending:
-        the program writes at the end whatever the tests read meanwhile (Program.log)."""
+        the program writes at the end whatever the tests read meanwhile (Program.log). With
+        stdout_pipe, its stdout is an unbuffered pipe (for xharness.next_line)."""
         env = self.env(**extra_env)
         if x11:
             env.pop("WAYLAND_DISPLAY")
@@ -355,7 +356,8 @@ class Session(xh.Session):
         log_path = os.path.join(self.folder, f"program-{len(self.programs) + 1}.log")
         started = time.monotonic()
         with open(log_path, "ab") as log:
-            process = self.spawn(command or [xh.program_path()], env=env, stdout=subprocess.DEVNULL, stderr=log)
+            process = self.spawn(command or [xh.program_path()], env=env, stderr=log,
+                                 **(dict(stdout=subprocess.PIPE, bufsize=0) if stdout_pipe else dict(stdout=subprocess.DEVNULL)))
         program = Program(self, process, started, log_path)
         self.programs.append(program)
         return program
