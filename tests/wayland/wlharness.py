@@ -34,6 +34,9 @@ SECOND_OUTPUT = "HEADLESS-2"
 OUTPUT_SIZE = (3840, 2160)  # room for the window at scale 2 too
 WESTON_SIZE = (1280, 800)
 KWIN = "/usr/bin/kwin_wayland"
+# KWin 6's scripting lists windows with windowList(), KWin 5's with clientList().
+KWIN_WINDOWS_JS = ("function kwinWindows() { return workspace.windowList ? workspace.windowList() "
+                   ": workspace.clientList(); }")
 MUTTER_SIZE = (1920, 1080)
 
 
@@ -222,6 +225,9 @@ class Session(xh.Session):
         self.cast_frames = 0
         self._start_cast()
         self.remote_pointer = None
+        # mutter 48's seat has no pointer until the session's first event, and that event itself
+        # reaches no client: one before the program, in the monitor's corner, away from its window.
+        self.remote_desktop("move 0 0")
 
     def cast_client_area(self, program):
         """The program's client area (of the size at 96 DPI) in a screenshot of mutter's monitor,
@@ -305,7 +311,7 @@ class Session(xh.Session):
         name = f"wheelview-query-{self.kwin_queries}"
         path = os.path.join(self.runtime, name + ".js")
         with open(path, "w") as script:
-            script.write(f"function answer(text) {{ print('{name} ' + text); }}\n{body}\n")
+            script.write(f"function answer(text) {{ print('{name} ' + text); }}\n{KWIN_WINDOWS_JS}\n{body}\n")
         self._qdbus("/Scripting", "org.kde.kwin.Scripting.loadScript", path, name)
         self._qdbus("/Scripting", "org.kde.kwin.Scripting.start")
 
@@ -324,7 +330,7 @@ class Session(xh.Session):
         draws their decorations (noBorder false)."""
         return json.loads(self.kwin_script("""
             var windows = [];
-            var clients = workspace.clientList();
+            var clients = kwinWindows();
             for (var i = 0; i < clients.length; i++) {
               var c = clients[i], f = c.frameGeometry, b = c.bufferGeometry;
               windows.push({pid: c.pid, caption: c.caption, noBorder: c.noBorder, appId: c.desktopFileName,
@@ -335,7 +341,7 @@ class Session(xh.Session):
     def kwin_close(self, pid):
         """Asks KWin to close the process's windows, as its close button does."""
         self.kwin_script(f"""
-            var clients = workspace.clientList();
+            var clients = kwinWindows();
             for (var i = 0; i < clients.length; i++) {{ if (clients[i].pid == {pid}) clients[i].closeWindow(); }}
             answer("closed");""")
 
@@ -563,6 +569,17 @@ def find_view(node, pid):
     return None
 
 
+# libwayland 1.23 writes "[ts] {Default Queue}  -> wl_surface#3.commit()" where 1.21 writes
+# "[ts]  -> wl_surface@3.commit()": the queue's name after the stamp, "#" before an object's id.
+DEBUG_QUEUE = re.compile(r"^(\[\s*\d+\.\d+\]) \{[^}\n]*\}", re.MULTILINE)
+DEBUG_OBJECT_1_23 = re.compile(r"\b([a-z][a-z0-9_]*)#(\d+)")
+
+
+def debug_log_as_1_21(log):
+    """A WAYLAND_DEBUG log of either libwayland in 1.21's form, which the tests read."""
+    return DEBUG_OBJECT_1_23.sub(r"\1@\2", DEBUG_QUEUE.sub(r"\1", log))
+
+
 # What AddressSanitizer, LeakSanitizer and UBSan print when they find something (a sanitized
 # build; the plain one never prints these).
 SANITIZER_REPORT = re.compile(r"^==\d+==ERROR: \w+Sanitizer|^SUMMARY: \w+Sanitizer|: runtime error: ", re.MULTILINE)
@@ -577,9 +594,10 @@ class Program:
 
     def log(self):
         """Everything the program has written to stderr so far (its WAYLAND_DEBUG output among
-        it), read through a descriptor of our own: the program's offset stays where it is."""
+        it, in libwayland 1.21's form), read through a descriptor of our own: the program's
+        offset stays where it is."""
         with open(self.log_path, "rb") as log:
-            return log.read().decode(errors="replace")
+            return debug_log_as_1_21(log.read().decode(errors="replace"))
 
     def messages(self):
         """What the program itself (or a sanitizer) wrote to stderr: its log less WAYLAND_DEBUG's
