@@ -38,14 +38,20 @@ class FractionalScale(unittest.TestCase):
                 shown = xh.wait_until(window, "the program's window in KWin")
                 self.assertEqual(shown["caption"], "Form1")
                 self.assertEqual(shown["appId"], xh.PROGRAM_ID)
-                self.assertEqual(tuple(shown["buffer"][2:]), xh.CLIENT_96, "the logical size stays 948 x 587")
-                # Server-side decorations: KWin draws the title bar, above the client area.
+                # KWin 6 puts the window on whole device pixels: 587 at 1.25 shows as 587.2.
+                self.assertEqual(tuple(round(v) for v in shown["buffer"][2:]), xh.CLIENT_96,
+                                 "the logical size stays 948 x 587")
+                # Server-side decorations: KWin draws the title bar, above the client area, and
+                # beside and below it no more than Breeze's outline (none in KWin 5, a device
+                # pixel or two in KWin 6).
                 self.assertFalse(shown["noBorder"])
                 frame_x, frame_y, frame_width, frame_height = shown["frame"]
-                buffer_x, buffer_y, _, _ = shown["buffer"]
-                self.assertEqual(frame_width, xh.CLIENT_96[0])
+                buffer_x, buffer_y, buffer_width, buffer_height = shown["buffer"]
                 self.assertGreater(buffer_y - frame_y, 10, f"a title bar in {shown['frame']} above {shown['buffer']}")
-                self.assertEqual(frame_y + frame_height, buffer_y + xh.CLIENT_96[1], "no border below the client area")
+                borders = (buffer_x - frame_x, frame_x + frame_width - buffer_x - buffer_width,
+                           frame_y + frame_height - buffer_y - buffer_height)
+                self.assertTrue(all(0 <= border < 2 for border in borders),
+                                f"left, right and bottom borders {borders} of {shown['frame']} around {shown['buffer']}")
                 self.assertFalse(wl.maps_library(program.pid, "libdecor"))
 
                 def figures():

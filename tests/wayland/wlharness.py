@@ -56,6 +56,18 @@ def _unprivileged():
     return user.pw_uid, user.pw_gid
 
 
+def _store_kwin_output(home, width, height, scale):
+    """KWin 6's stored setting of its virtual output: there the scale comes from it, --scale only
+    makes the output's mode that many times larger (KWin 5 reads no such file and takes --scale)."""
+    output = {"connectorName": "Virtual-0", "scale": scale, "transform": "Normal",
+              "mode": {"width": round(width * scale), "height": round(height * scale), "refreshRate": 60000}}
+    setup = {"lidClosed": False, "outputs": [{"enabled": True, "outputIndex": 0, "position": {"x": 0, "y": 0},
+                                              "priority": 0}]}
+    os.makedirs(os.path.join(home, ".config"))
+    with open(os.path.join(home, ".config", "kwinoutputconfig.json"), "w") as out:
+        json.dump([{"name": "outputs", "data": [output]}, {"name": "setups", "data": [setup]}], out)
+
+
 class MutterServiceFailure(Exception):
     """mutter's remote-desktop session or screen cast failed the test (no answer to a call, no
     frame at all): a fault outside the program, the one kind of failure a mutter test may try a
@@ -174,6 +186,7 @@ class Session(xh.Session):
         width, height = OUTPUT_SIZE
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
         env.update(XDG_RUNTIME_DIR=self.runtime, HOME=self.runtime, KWIN_COMPOSE="Q")
+        _store_kwin_output(self.runtime, width, height, scale)
         tell_bus = 'echo "$DBUS_SESSION_BUS_ADDRESS" >"$0.new" && mv "$0.new" "$0" && exec "$@"'
         with open(self.kwin_log, "wb") as log:
             self.server = self.spawn(
@@ -572,7 +585,7 @@ def find_view(node, pid):
 # libwayland 1.23 writes "[ts] {Default Queue}  -> wl_surface#3.commit()" where 1.21 writes
 # "[ts]  -> wl_surface@3.commit()": the queue's name after the stamp, "#" before an object's id.
 DEBUG_QUEUE = re.compile(r"^(\[\s*\d+\.\d+\]) \{[^}\n]*\}", re.MULTILINE)
-DEBUG_OBJECT_1_23 = re.compile(r"\b([a-z][a-z0-9_]*)#(\d+)")
+DEBUG_OBJECT_1_23 = re.compile(r"(\b[a-z][a-z0-9_]*|\[unknown\])#(\d+)")
 
 
 def debug_log_as_1_21(log):
@@ -667,41 +680,80 @@ def assert_clean_exit(test, program):
     test.assertEqual(code, 0, f"exit code {code}; stderr: {program.messages()}")
 
 
-def last_window_frame(log):
-    """(width, height, buffer scale) of the last frame committed on the window's surface, from the
-    program's WAYLAND_DEBUG output (the text log); the window's surface is the one given buffers
-    wider than any cursor."""
-    sizes, scales, attached, last = {}, {}, {}, None
+def window_frames(log):
+    """Every frame committed on the window's surface (the first given an xdg_surface), in order, as
+    (width, height, buffer scale, the viewport's size or None), from the program's WAYLAND_DEBUG
+    output (the text log)."""
+    window, sizes, attached, frames = None, {}, None, []
+    scale, viewport, viewports = 1, None, set()
     for line in log.splitlines():
-        if match := re.search(r"-> wl_shm_pool@\d+\.create_buffer\(new id wl_buffer@(\d+), \d+, (\d+), (\d+),", line):
+        if match := re.search(r"-> xdg_wm_base@\d+\.get_xdg_surface\(new id xdg_surface@\d+, wl_surface@(\d+)\)", line):
+            window = window or match[1]
+        elif match := re.search(r"-> wl_shm_pool@\d+\.create_buffer\(new id wl_buffer@(\d+), \d+, (\d+), (\d+),", line):
             sizes[match[1]] = (int(match[2]), int(match[3]))
-        elif match := re.search(r"-> wl_surface@(\d+)\.attach\(wl_buffer@(\d+),", line):
-            attached[match[1]] = sizes.get(match[2], (0, 0))
-        elif match := re.search(r"-> wl_surface@(\d+)\.set_buffer_scale\((\d+)\)", line):
-            scales[match[1]] = int(match[2])
-        elif (match := re.search(r"-> wl_surface@(\d+)\.commit\(\)", line)) and attached.get(match[1], (0, 0))[0] > 256:
-            last = (*attached[match[1]], scales.get(match[1], 1))
-    return last
+        elif (match := re.search(r"-> wp_viewporter@\d+\.get_viewport\(new id wp_viewport@(\d+), wl_surface@(\d+)\)",
+                                 line)) and match[2] == (window or match[2]):
+            viewports.add(match[1])
+        elif (match := re.search(r"-> wp_viewport@(\d+)\.set_destination\((-?\d+), (-?\d+)\)", line)) and \
+                match[1] in viewports:
+            viewport = (int(match[2]), int(match[3]))
+        elif (match := re.search(r"-> wl_surface@(\d+)\.attach\(wl_buffer@(\d+),", line)) and match[1] == window:
+            attached = sizes.get(match[2], (0, 0))
+        elif (match := re.search(r"-> wl_surface@(\d+)\.set_buffer_scale\((\d+)\)", line)) and match[1] == window:
+            scale = int(match[2])
+        elif (match := re.search(r"-> wl_surface@(\d+)\.commit\(\)", line)) and match[1] == window and attached:
+            frames.append((*attached, scale, viewport))
+            attached = None
+    return frames
+
+
+def last_window_frame(log):
+    """The last frame committed on the window's surface (see window_frames), or None."""
+    frames = window_frames(log)
+    return frames[-1] if frames else None
+
+
+# How sway takes a frame at an integer output scale: the buffer's scale, and whether a viewport
+# gives the buffer its logical size. sway 1.7 offers no fractional scales, so the buffer states
+# its scale; sway 1.10 offers them, so every buffer goes through the viewport at buffer scale 1.
+SWAY_FRAME = {
+    # (sway's release, output scale): (buffer scale, through the viewport)
+    ("1.7", 1): (1, False),
+    ("1.7", 2): (2, False),
+    ("1.10", 1): (1, True),
+    ("1.10", 2): (1, True),
+}
+
+
+def sway_release():
+    """sway's release as major.minor ("sway version 1.10.1" gives "1.10")."""
+    words = subprocess.run(["sway", "--version"], capture_output=True, text=True, timeout=xh.DEADLINE,
+                           check=True).stdout.split()
+    return ".".join(words[-1].split(".")[:2])
 
 
 def wait_client_picture(program, scale=1, fits=lambda size: True, frame_log=False):
     """Until the client area, of a logical size that fits() accepts, shows the picture stretched to
     that size times scale in a screenshot at that scale; with frame_log (a program started with
-    WAYLAND_DEBUG), also until its last frame is a buffer of that many pixels at that buffer scale
-    (a larger buffer that the compositor shrinks can look the same). Returns the logical size."""
+    WAYLAND_DEBUG), also until its last frame is a buffer of that many pixels, at the buffer scale
+    and viewport SWAY_FRAME gives (a larger buffer that the compositor shrinks can look the same).
+    Returns the logical size."""
+    buffer_scale, through_viewport = SWAY_FRAME[(sway_release(), scale)]
+
     def take():
         size = program.content()[2:]
         if not fits(size):
             return None
         image = program.screenshot(scale)
         image.expected = (size[0] * scale, size[1] * scale)
-        image.frame = last_window_frame(program.log()) if frame_log else (*image.expected, scale)
+        image.expected_frame = (*image.expected, buffer_scale, size if through_viewport else None)
+        image.frame = last_window_frame(program.log()) if frame_log else image.expected_frame
         return image
 
     def mismatch(image):
-        if image.frame != (*image.expected, scale):
-            return (f"the last frame committed is {image.frame} (width, height, scale), "
-                    f"{(*image.expected, scale)} expected")
+        if image.frame != image.expected_frame:
+            return (f"the last frame committed is {image.frame} (width, height, buffer scale, viewport), "
+                    f"{image.expected_frame} expected")
         if (image.width, image.height) != image.expected:
             return f"a {image.width}x{image.height} screenshot, {image.expected[0]}x{image.expected[1]} expected"
         return xh.stretch_mismatch(image)
