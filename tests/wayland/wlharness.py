@@ -339,14 +339,16 @@ class Session(xh.Session):
         return text.strip()
 
     def kwin_windows(self):
-        """KWin's windows: pid, caption, frame and buffer geometry (logical), and whether KWin
-        draws their decorations (noBorder false)."""
+        """KWin's windows: pid, caption, frame and buffer geometry (logical), whether KWin
+        draws their decorations (noBorder false), and their icon as KWin prints it (a QIcon with
+        its availableSizes)."""
         return json.loads(self.kwin_script("""
             var windows = [];
             var clients = kwinWindows();
             for (var i = 0; i < clients.length; i++) {
               var c = clients[i], f = c.frameGeometry, b = c.bufferGeometry;
               windows.push({pid: c.pid, caption: c.caption, noBorder: c.noBorder, appId: c.desktopFileName,
+                            icon: String(c.icon),
                             frame: [f.x, f.y, f.width, f.height], buffer: [b.x, b.y, b.width, b.height]});
             }
             answer(JSON.stringify(windows));"""))

@@ -139,6 +139,7 @@ Connection::~Connection() {
     wl_output_destroy(output.output);
   }
   if (xdgOutputs != nullptr) zxdg_output_manager_v1_destroy(xdgOutputs);
+  if (icons != nullptr) xdg_toplevel_icon_manager_v1_destroy(icons);
   if (fractionalScale != nullptr) wp_fractional_scale_manager_v1_destroy(fractionalScale);
   if (viewporter != nullptr) wp_viewporter_destroy(viewporter);
   if (decorations != nullptr) zxdg_decoration_manager_v1_destroy(decorations);
@@ -171,6 +172,9 @@ void Connection::OnGlobal(uint32_t name, const char* interface, uint32_t version
     outputs.push_back(output);
     wl_output_add_listener(output.output, &kOutputListener, this);
     WatchLogicalSize(*this, outputs.back());
+  } else if (is(xdg_toplevel_icon_manager_v1_interface)) {
+    // Its icon_size events only suggest sizes: every image is given whatever they say.
+    icons = Bind<xdg_toplevel_icon_manager_v1>(registry, name, xdg_toplevel_icon_manager_v1_interface, version, 1);
   } else if (is(zxdg_output_manager_v1_interface)) {
     xdgOutputs = Bind<zxdg_output_manager_v1>(registry, name, zxdg_output_manager_v1_interface, version, 3);
     for (Output& output : outputs) WatchLogicalSize(*this, output);

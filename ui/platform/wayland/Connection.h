@@ -17,6 +17,7 @@
 #include "viewporter.h"
 #include "xdg-decoration-unstable-v1.h"
 #include "xdg-output-unstable-v1.h"
+#include "xdg-toplevel-icon-v1.h"
 #include "xdg-shell.h"
 
 namespace ui::platform::wayland {
@@ -61,6 +62,7 @@ class Connection {
   wp_viewporter* viewporter = nullptr;
   wp_fractional_scale_manager_v1* fractionalScale = nullptr;
   zxdg_output_manager_v1* xdgOutputs = nullptr;
+  xdg_toplevel_icon_manager_v1* icons = nullptr;  // windows' own icons (KWin 6)
   std::vector<Output> outputs;
   std::unique_ptr<Pointer> pointer;
   std::unique_ptr<Keyboard> keyboard;

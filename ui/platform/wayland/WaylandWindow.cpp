@@ -62,6 +62,7 @@ WaylandWindow::WaylandWindow(std::shared_ptr<Connection> connection, MessageSink
 WaylandWindow::~WaylandWindow() {
   connection_->Unregister(surface_);
   if (frameCallback_ != nullptr) wl_callback_destroy(frameCallback_);
+  icon_.reset();
   toplevel_.reset();
   if (fractional_ != nullptr) wp_fractional_scale_v1_destroy(fractional_);
   if (viewport_ != nullptr) wp_viewport_destroy(viewport_);
@@ -87,6 +88,8 @@ void WaylandWindow::Show(ShowCommand command) {
   if (command == ShowCommand::Maximized) toplevel_->SetMaximized();
   if (fixedSize_) toplevel_->SetFixedSize(ClientToLogical(width_, dpi_), ClientToLogical(height_, dpi_));
   toplevel_->Map();
+  // After Map, which gives libdecor's toplevel its xdg_toplevel: shown from the first frame on.
+  icon_ = ToplevelIcon::Set(connection_->icons, connection_->shm, toplevel_->Handle(), iconImages_);
   if (parent_ != nullptr && parent_->toplevel_->Handle() != nullptr) toplevel_->SetParent(parent_->toplevel_->Handle());
   wl_display_flush(connection_->display);
   shown_ = true;
