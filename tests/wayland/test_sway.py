@@ -159,8 +159,8 @@ class Scale(unittest.TestCase):
 class FirstFrameAtFractionalScale(unittest.TestCase):
     # The first frame sway shows, from the protocol log: (width, height, buffer scale, viewport).
     # sway 1.7 offers no fractional scales: wl_output says 2 and sway shrinks that buffer. sway 1.10
-    # offers them, and tells the scale only in answer to the first commit: the first frame is
-    # already at 120 or 144 DPI (its client area at those DPIs) through the viewport.
+    # offers them but tells a window its scale only once its first frame has mapped it: that frame
+    # must already be at 120 or 144 DPI (the client area at those DPIs) through the viewport.
     FIRST_FRAME = {
         ("1.7", 1.25): (1896, 1174, 2, None),
         ("1.7", 1.5): (1896, 1174, 2, None),
