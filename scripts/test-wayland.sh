@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Wayland stage: the native Wayland window in a headless sway (also tiled, and across two
-# outputs of scales 1 and 2), weston, KWin at fractional scales and mutter, started by the tests,
+# outputs of scales 1 and 2, and its first frame at fractional scales), weston, KWin at fractional
+# scales (with the window's icon where KWin takes one) and mutter, started by the tests,
 # the error box and its keys, the memory of a large size given back, the X11 window's fine
 # scrolling under sway's Xwayland, and the fallback to X11 when no compositor answers. Takes
 # the build folder (default: BUILD_DIR or build/), which must hold the program and the test

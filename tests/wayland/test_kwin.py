@@ -1,7 +1,8 @@
 """The native Wayland window in a headless KWin, which offers fractional scales
 (wp_fractional_scale_v1 with wp_viewporter): at 125 % and 150 % the buffer is the client area
-scaled from 96 DPI with MulDiv, the viewport keeps the logical size, KWin draws the title bar, and
-closing the window ends the program with 0.
+scaled from 96 DPI with MulDiv, the viewport keeps the logical size, KWin draws the title bar,
+the window's icon has every size of the program's icon where KWin takes icons from clients
+(xdg-toplevel-icon, KWin 6), and closing the window ends the program with 0.
 
 The buffers and the viewport are read from libwayland's protocol log (WAYLAND_DEBUG), the window
 from KWin's own scripting. KWin draws no screenshots without OpenGL, so the picture's pixels are
@@ -10,14 +11,18 @@ checked in sway, not here."""
 import re
 import unittest
 
+# The sizes of the program's icon (assets/icon), as X11's _NET_WM_ICON holds them.
+ICON_SIZES = [(16, 16), (24, 24), (32, 32), (48, 48), (256, 256)]
+
 import wlharness as wl
 from wlharness import xh
 
 
 def protocol_figures(log):
-    """The preferred scales announced, the buffer sizes created and the viewport sizes set, in order."""
+    """The preferred scales announced, the window's buffer sizes created (XRGB8888, format 1; the
+    icon's are ARGB8888) and the viewport sizes set, in order."""
     scales = [int(v) for v in re.findall(r"wp_fractional_scale_v1@\d+\.preferred_scale\((\d+)\)", log)]
-    buffers = [(int(w), int(h)) for w, h in re.findall(r"-> wl_shm_pool@\d+\.create_buffer\(new id wl_buffer@\d+, \d+, (\d+), (\d+),", log)]
+    buffers = [(int(w), int(h)) for w, h in re.findall(r"-> wl_shm_pool@\d+\.create_buffer\(new id wl_buffer@\d+, \d+, (\d+), (\d+), \d+, 1\)", log)]
     viewports = [(int(w), int(h)) for w, h in re.findall(r"-> wp_viewport@\d+\.set_destination\((-?\d+), (-?\d+)\)", log)]
     return scales, buffers, viewports
 
@@ -37,15 +42,26 @@ class FractionalScale(unittest.TestCase):
                 shown = xh.wait_until(window, "the program's window in KWin")
                 self.assertEqual(shown["caption"], "Form1")
                 self.assertEqual(shown["appId"], xh.PROGRAM_ID)
-                self.assertEqual(tuple(shown["buffer"][2:]), xh.CLIENT_96, "the logical size stays 948 x 587")
-                # Server-side decorations: KWin draws the title bar, above the client area.
+                # KWin 6 puts the window on whole device pixels: 587 at 1.25 shows as 587.2.
+                self.assertEqual(tuple(round(v) for v in shown["buffer"][2:]), xh.CLIENT_96,
+                                 "the logical size stays 948 x 587")
+                # Server-side decorations: KWin draws the title bar, above the client area, and
+                # beside and below it no more than Breeze's outline (none in KWin 5, a device
+                # pixel or two in KWin 6).
                 self.assertFalse(shown["noBorder"])
                 frame_x, frame_y, frame_width, frame_height = shown["frame"]
-                buffer_x, buffer_y, _, _ = shown["buffer"]
-                self.assertEqual(frame_width, xh.CLIENT_96[0])
+                buffer_x, buffer_y, buffer_width, buffer_height = shown["buffer"]
                 self.assertGreater(buffer_y - frame_y, 10, f"a title bar in {shown['frame']} above {shown['buffer']}")
-                self.assertEqual(frame_y + frame_height, buffer_y + xh.CLIENT_96[1], "no border below the client area")
+                borders = (buffer_x - frame_x, frame_x + frame_width - buffer_x - buffer_width,
+                           frame_y + frame_height - buffer_y - buffer_height)
+                self.assertTrue(all(0 <= border < 2 for border in borders),
+                                f"left, right and bottom borders {borders} of {shown['frame']} around {shown['buffer']}")
                 self.assertFalse(wl.maps_library(program.pid, "libdecor"))
+
+                # (KWin 5 offers no xdg-toplevel-icon: there the session's clean end is the check.)
+                if '"xdg_toplevel_icon_manager_v1"' in program.log():
+                    sizes = [(int(w), int(h)) for w, h in re.findall(r"QSize\((\d+), (\d+)\)", shown["icon"])]
+                    self.assertEqual(sizes, ICON_SIZES, f"the icon KWin shows: {shown['icon']}")
 
                 def figures():
                     scales, buffers, viewports = protocol_figures(program.log())

@@ -46,6 +46,8 @@ class TwoOutputs(unittest.TestCase):
         # (output, its scale): the logical size stays 948 x 587 (96 DPI at scale 1, 192 at 2).
         moves = [(wl.SECOND_OUTPUT, 2), (wl.OUTPUT, 1)]
         with wl.Session(second_output_scale=2) as session:
+            # A new window opens on the focused output, which sway 1.10 does not make the first.
+            session.swaymsg("focus", "output", wl.OUTPUT)
             program = session.launch(WAYLAND_DEBUG="1")
             program.view()
             wl.wait_client_picture(program, scale=1, frame_log=True, fits=lambda size: size == (948, 587))

@@ -34,6 +34,9 @@ SECOND_OUTPUT = "HEADLESS-2"
 OUTPUT_SIZE = (3840, 2160)  # room for the window at scale 2 too
 WESTON_SIZE = (1280, 800)
 KWIN = "/usr/bin/kwin_wayland"
+# KWin 6's scripting lists windows with windowList(), KWin 5's with clientList().
+KWIN_WINDOWS_JS = ("function kwinWindows() { return workspace.windowList ? workspace.windowList() "
+                   ": workspace.clientList(); }")
 MUTTER_SIZE = (1920, 1080)
 
 
@@ -51,6 +54,18 @@ def _unprivileged():
         return None
     user = pwd.getpwnam("nobody")
     return user.pw_uid, user.pw_gid
+
+
+def _store_kwin_output(home, width, height, scale):
+    """KWin 6's stored setting of its virtual output: there the scale comes from it, --scale only
+    makes the output's mode that many times larger (KWin 5 reads no such file and takes --scale)."""
+    output = {"connectorName": "Virtual-0", "scale": scale, "transform": "Normal",
+              "mode": {"width": round(width * scale), "height": round(height * scale), "refreshRate": 60000}}
+    setup = {"lidClosed": False, "outputs": [{"enabled": True, "outputIndex": 0, "position": {"x": 0, "y": 0},
+                                              "priority": 0}]}
+    os.makedirs(os.path.join(home, ".config"))
+    with open(os.path.join(home, ".config", "kwinoutputconfig.json"), "w") as out:
+        json.dump([{"name": "outputs", "data": [output]}, {"name": "setups", "data": [setup]}], out)
 
 
 class MutterServiceFailure(Exception):
@@ -171,6 +186,7 @@ class Session(xh.Session):
         width, height = OUTPUT_SIZE
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
         env.update(XDG_RUNTIME_DIR=self.runtime, HOME=self.runtime, KWIN_COMPOSE="Q")
+        _store_kwin_output(self.runtime, width, height, scale)
         tell_bus = 'echo "$DBUS_SESSION_BUS_ADDRESS" >"$0.new" && mv "$0.new" "$0" && exec "$@"'
         with open(self.kwin_log, "wb") as log:
             self.server = self.spawn(
@@ -222,6 +238,9 @@ class Session(xh.Session):
         self.cast_frames = 0
         self._start_cast()
         self.remote_pointer = None
+        # mutter 48's seat has no pointer until the session's first event, and that event itself
+        # reaches no client: one before the program, in the monitor's corner, away from its window.
+        self.remote_desktop("move 0 0")
 
     def cast_client_area(self, program):
         """The program's client area (of the size at 96 DPI) in a screenshot of mutter's monitor,
@@ -305,7 +324,7 @@ class Session(xh.Session):
         name = f"wheelview-query-{self.kwin_queries}"
         path = os.path.join(self.runtime, name + ".js")
         with open(path, "w") as script:
-            script.write(f"function answer(text) {{ print('{name} ' + text); }}\n{body}\n")
+            script.write(f"function answer(text) {{ print('{name} ' + text); }}\n{KWIN_WINDOWS_JS}\n{body}\n")
         self._qdbus("/Scripting", "org.kde.kwin.Scripting.loadScript", path, name)
         self._qdbus("/Scripting", "org.kde.kwin.Scripting.start")
 
@@ -320,14 +339,16 @@ class Session(xh.Session):
         return text.strip()
 
     def kwin_windows(self):
-        """KWin's windows: pid, caption, frame and buffer geometry (logical), and whether KWin
-        draws their decorations (noBorder false)."""
+        """KWin's windows: pid, caption, frame and buffer geometry (logical), whether KWin
+        draws their decorations (noBorder false), and their icon as KWin prints it (a QIcon with
+        its availableSizes)."""
         return json.loads(self.kwin_script("""
             var windows = [];
-            var clients = workspace.clientList();
+            var clients = kwinWindows();
             for (var i = 0; i < clients.length; i++) {
               var c = clients[i], f = c.frameGeometry, b = c.bufferGeometry;
               windows.push({pid: c.pid, caption: c.caption, noBorder: c.noBorder, appId: c.desktopFileName,
+                            icon: String(c.icon),
                             frame: [f.x, f.y, f.width, f.height], buffer: [b.x, b.y, b.width, b.height]});
             }
             answer(JSON.stringify(windows));"""))
@@ -335,7 +356,7 @@ class Session(xh.Session):
     def kwin_close(self, pid):
         """Asks KWin to close the process's windows, as its close button does."""
         self.kwin_script(f"""
-            var clients = workspace.clientList();
+            var clients = kwinWindows();
             for (var i = 0; i < clients.length; i++) {{ if (clients[i].pid == {pid}) clients[i].closeWindow(); }}
             answer("closed");""")
 
@@ -555,6 +576,17 @@ def find_view(node, pid):
     return None
 
 
+# libwayland 1.23 writes "[ts] {Default Queue}  -> wl_surface#3.commit()" where 1.21 writes
+# "[ts]  -> wl_surface@3.commit()": the queue's name after the stamp, "#" before an object's id.
+DEBUG_QUEUE = re.compile(r"^(\[\s*\d+\.\d+\]) \{[^}\n]*\}", re.MULTILINE)
+DEBUG_OBJECT_1_23 = re.compile(r"(\b[a-z][a-z0-9_]*|\[unknown\])#(\d+)")
+
+
+def debug_log_as_1_21(log):
+    """A WAYLAND_DEBUG log of either libwayland in 1.21's form, which the tests read."""
+    return DEBUG_OBJECT_1_23.sub(r"\1@\2", DEBUG_QUEUE.sub(r"\1", log))
+
+
 # What AddressSanitizer, LeakSanitizer and UBSan print when they find something (a sanitized
 # build; the plain one never prints these).
 SANITIZER_REPORT = re.compile(r"^==\d+==ERROR: \w+Sanitizer|^SUMMARY: \w+Sanitizer|: runtime error: ", re.MULTILINE)
@@ -569,9 +601,10 @@ class Program:
 
     def log(self):
         """Everything the program has written to stderr so far (its WAYLAND_DEBUG output among
-        it), read through a descriptor of our own: the program's offset stays where it is."""
+        it, in libwayland 1.21's form), read through a descriptor of our own: the program's
+        offset stays where it is."""
         with open(self.log_path, "rb") as log:
-            return log.read().decode(errors="replace")
+            return debug_log_as_1_21(log.read().decode(errors="replace"))
 
     def messages(self):
         """What the program itself (or a sanitizer) wrote to stderr: its log less WAYLAND_DEBUG's
@@ -635,42 +668,83 @@ class Program:
         return xh.Program.peak_rss_kib(self)
 
 
-def last_window_frame(log):
-    """(width, height, buffer scale) of the last frame committed on the window's surface, from the
-    program's WAYLAND_DEBUG output (the text log); the window's surface is the one given buffers
-    wider than any cursor."""
-    sizes, scales, attached, last = {}, {}, {}, None
+def window_frames(log):
+    """Every frame committed on the window's surface (the first given an xdg_surface), in order, as
+    (width, height, buffer scale, the viewport's size or None), from the program's WAYLAND_DEBUG
+    output (the text log)."""
+    window, sizes, attached, frames = None, {}, None, []
+    scale, viewport, viewports = 1, None, set()
     for line in log.splitlines():
-        if match := re.search(r"-> wl_shm_pool@\d+\.create_buffer\(new id wl_buffer@(\d+), \d+, (\d+), (\d+),", line):
+        if match := re.search(r"-> xdg_wm_base@\d+\.get_xdg_surface\(new id xdg_surface@\d+, wl_surface@(\d+)\)", line):
+            window = window or match[1]
+        elif match := re.search(r"-> wl_shm_pool@\d+\.create_buffer\(new id wl_buffer@(\d+), \d+, (\d+), (\d+),", line):
             sizes[match[1]] = (int(match[2]), int(match[3]))
-        elif match := re.search(r"-> wl_surface@(\d+)\.attach\(wl_buffer@(\d+),", line):
-            attached[match[1]] = sizes.get(match[2], (0, 0))
-        elif match := re.search(r"-> wl_surface@(\d+)\.set_buffer_scale\((\d+)\)", line):
-            scales[match[1]] = int(match[2])
-        elif (match := re.search(r"-> wl_surface@(\d+)\.commit\(\)", line)) and attached.get(match[1], (0, 0))[0] > 256:
-            last = (*attached[match[1]], scales.get(match[1], 1))
-    return last
+        elif (match := re.search(r"-> wp_viewporter@\d+\.get_viewport\(new id wp_viewport@(\d+), wl_surface@(\d+)\)",
+                                 line)) and match[2] == (window or match[2]):
+            viewports.add(match[1])
+        elif (match := re.search(r"-> wp_viewport@(\d+)\.set_destination\((-?\d+), (-?\d+)\)", line)) and \
+                match[1] in viewports:
+            viewport = (int(match[2]), int(match[3]))
+        elif (match := re.search(r"-> wl_surface@(\d+)\.attach\(wl_buffer@(\d+),", line)) and match[1] == window:
+            attached = sizes.get(match[2], (0, 0))
+        elif (match := re.search(r"-> wl_surface@(\d+)\.set_buffer_scale\((\d+)\)", line)) and match[1] == window:
+            scale = int(match[2])
+        elif (match := re.search(r"-> wl_surface@(\d+)\.commit\(\)", line)) and match[1] == window and attached:
+            frames.append((*attached, scale, viewport))
+            attached = None
+    return frames
+
+
+def last_window_frame(log):
+    """The last frame committed on the window's surface (see window_frames), or None."""
+    frames = window_frames(log)
+    return frames[-1] if frames else None
+
+
+# How sway takes a frame at an integer output scale: the buffer's scale, and whether a viewport
+# gives the buffer its logical size. sway 1.7 offers no fractional scales, so the buffer states
+# its scale; sway 1.10 offers them, so every buffer goes through the viewport at buffer scale 1.
+SWAY_FRAME = {
+    # (sway's release, output scale): (buffer scale, through the viewport)
+    ("1.7", 1): (1, False),
+    ("1.7", 2): (2, False),
+    ("1.10", 1): (1, True),
+    ("1.10", 2): (1, True),
+}
+
+
+def sway_release():
+    """sway's release as major.minor ("sway version 1.10.1" gives "1.10")."""
+    words = subprocess.run(["sway", "--version"], capture_output=True, text=True, timeout=xh.DEADLINE,
+                           check=True).stdout.split()
+    return ".".join(words[-1].split(".")[:2])
 
 
 def wait_client_picture(program, scale=1, fits=lambda size: True, frame_log=False):
     """Until the client area, of a logical size that fits() accepts, shows the picture stretched to
     that size times scale in a screenshot at that scale; with frame_log (a program started with
-    WAYLAND_DEBUG), also until its last frame is a buffer of that many pixels at that buffer scale
-    (a larger buffer that the compositor shrinks can look the same). Returns the logical size."""
+    WAYLAND_DEBUG), also until its last frame is a buffer of that many pixels, at the buffer scale
+    and viewport SWAY_FRAME gives (a larger buffer that the compositor shrinks can look the same).
+    Returns the logical size."""
+    buffer_scale, through_viewport = SWAY_FRAME[(sway_release(), scale)]
+
     def take():
         size = program.content()[2:]
         if not fits(size):
             return None
         image = program.screenshot(scale)
-        image.client = (size[0] * scale, size[1] * scale)
-        image.frame = last_window_frame(program.log()) if frame_log else (*image.client, scale)
+        image.expected = (size[0] * scale, size[1] * scale)
+        image.expected_frame = (*image.expected, buffer_scale, size if through_viewport else None)
+        image.frame = last_window_frame(program.log()) if frame_log else image.expected_frame
         return image
 
-    def frame_mismatch(image):
-        if image.frame != (*image.client, scale):
-            return (f"the last frame committed is {image.frame} (width, height, scale), "
-                    f"{(*image.client, scale)} expected")
-        return None
+    def mismatch(image):
+        if image.frame != image.expected_frame:
+            return (f"the last frame committed is {image.frame} (width, height, buffer scale, viewport), "
+                    f"{image.expected_frame} expected")
+        if (image.width, image.height) != image.expected:
+            return f"a {image.width}x{image.height} screenshot, {image.expected[0]}x{image.expected[1]} expected"
+        return xh.stretch_mismatch(image)
 
     image = xh.wait_for_stretch(take, f"the picture drawn at scale {scale}", frame_mismatch)
     return image.client[0] // scale, image.client[1] // scale

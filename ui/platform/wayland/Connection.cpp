@@ -8,6 +8,7 @@
 #include "ui/platform/wayland/Keyboard.h"
 #include "ui/platform/wayland/Libdecor.h"
 #include "ui/platform/wayland/Pointer.h"
+#include "ui/platform/wayland/Scale.h"
 #include "ui/platform/wayland/WaylandWindow.h"
 
 namespace ui::platform::wayland {
@@ -36,7 +37,12 @@ Output* FindOutput(Connection& connection, wl_output* output) {
   return nullptr;
 }
 void OnOutputGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*, const char*, int32_t) {}
-void OnOutputMode(void*, wl_output*, uint32_t, int32_t, int32_t, int32_t) {}
+void OnOutputMode(void* data, wl_output* output, uint32_t flags, int32_t width, int32_t height, int32_t) {
+  Output* found = FindOutput(Of(data), output);
+  if (found == nullptr || (flags & WL_OUTPUT_MODE_CURRENT) == 0) return;
+  found->modeWidth = width;
+  found->modeHeight = height;
+}
 void OnOutputDone(void* data, wl_output* output) {
   Output* found = FindOutput(Of(data), output);
   if (found == nullptr || found->scale == found->pendingScale) return;
@@ -62,6 +68,31 @@ libdecor_interface MakeLibdecorInterface() {
 }
 libdecor_interface kLibdecorInterface = MakeLibdecorInterface();
 
+Output* FindXdgOutput(Connection& connection, zxdg_output_v1* xdgOutput) {
+  for (Output& candidate : connection.outputs) {
+    if (candidate.xdgOutput == xdgOutput) return &candidate;
+  }
+  return nullptr;
+}
+void OnXdgOutputPosition(void*, zxdg_output_v1*, int32_t, int32_t) {}
+void OnXdgOutputSize(void* data, zxdg_output_v1* xdgOutput, int32_t width, int32_t height) {
+  if (Output* found = FindXdgOutput(Of(data), xdgOutput)) {
+    found->logicalWidth = width;
+    found->logicalHeight = height;
+  }
+}
+void OnXdgOutputDone(void* data, zxdg_output_v1*) { Of(data).OnOutputsChanged(); }
+void OnXdgOutputName(void*, zxdg_output_v1*, const char*) {}
+void OnXdgOutputDescription(void*, zxdg_output_v1*, const char*) {}
+const zxdg_output_v1_listener kXdgOutputListener = {OnXdgOutputPosition, OnXdgOutputSize, OnXdgOutputDone,
+                                                    OnXdgOutputName, OnXdgOutputDescription};
+
+void WatchLogicalSize(Connection& connection, Output& output) {
+  if (connection.xdgOutputs == nullptr || output.xdgOutput != nullptr) return;
+  output.xdgOutput = zxdg_output_manager_v1_get_xdg_output(connection.xdgOutputs, output.output);
+  zxdg_output_v1_add_listener(output.xdgOutput, &kXdgOutputListener, &connection);
+}
+
 template <typename Proxy>
 Proxy* Bind(wl_registry* registry, uint32_t name, const wl_interface& interface, uint32_t offered, uint32_t wanted) {
   return static_cast<Proxy*>(wl_registry_bind(registry, name, &interface, std::min(offered, wanted)));
@@ -86,8 +117,8 @@ std::shared_ptr<Connection> Connection::Open(std::string& whyNot) {
   connection->display = display;
   connection->registry = wl_display_get_registry(display);
   wl_registry_add_listener(connection->registry, &kRegistryListener, connection.get());
-  // The first round trip brings the globals; the second the outputs' scales and the seat's
-  // capabilities, so that the first window is sized for its DPI.
+  // The first round trip brings the globals; the second the outputs' scales and logical sizes
+  // and the seat's capabilities, so that the first window is sized for its DPI.
   if (wl_display_roundtrip(display) < 0 || wl_display_roundtrip(display) < 0) {
     whyNot = std::string("the Wayland compositor \"") + name + "\" broke off the connection";
     return nullptr;
@@ -103,7 +134,12 @@ Connection::~Connection() {
   pointer.reset();
   keyboard.reset();
   if (libdecor_ != nullptr) LoadLibdecor()->libdecor_unref(libdecor_);
-  for (Output& output : outputs) wl_output_destroy(output.output);
+  for (Output& output : outputs) {
+    if (output.xdgOutput != nullptr) zxdg_output_v1_destroy(output.xdgOutput);
+    wl_output_destroy(output.output);
+  }
+  if (xdgOutputs != nullptr) zxdg_output_manager_v1_destroy(xdgOutputs);
+  if (icons != nullptr) xdg_toplevel_icon_manager_v1_destroy(icons);
   if (fractionalScale != nullptr) wp_fractional_scale_manager_v1_destroy(fractionalScale);
   if (viewporter != nullptr) wp_viewporter_destroy(viewporter);
   if (decorations != nullptr) zxdg_decoration_manager_v1_destroy(decorations);
@@ -135,6 +171,13 @@ void Connection::OnGlobal(uint32_t name, const char* interface, uint32_t version
     output.name = name;
     outputs.push_back(output);
     wl_output_add_listener(output.output, &kOutputListener, this);
+    WatchLogicalSize(*this, outputs.back());
+  } else if (is(xdg_toplevel_icon_manager_v1_interface)) {
+    // Its icon_size events only suggest sizes: every image is given whatever they say.
+    icons = Bind<xdg_toplevel_icon_manager_v1>(registry, name, xdg_toplevel_icon_manager_v1_interface, version, 1);
+  } else if (is(zxdg_output_manager_v1_interface)) {
+    xdgOutputs = Bind<zxdg_output_manager_v1>(registry, name, zxdg_output_manager_v1_interface, version, 3);
+    for (Output& output : outputs) WatchLogicalSize(*this, output);
   } else if (is(zxdg_decoration_manager_v1_interface)) {
     decorations = Bind<zxdg_decoration_manager_v1>(registry, name, zxdg_decoration_manager_v1_interface, version, 1);
   } else if (is(wp_viewporter_interface)) {
@@ -149,6 +192,7 @@ void Connection::OnGlobalRemove(uint32_t name) {
   const auto removed = std::find_if(outputs.begin(), outputs.end(), [name](const Output& o) { return o.name == name; });
   if (removed == outputs.end()) return;
   wl_output* output = removed->output;
+  if (removed->xdgOutput != nullptr) zxdg_output_v1_destroy(removed->xdgOutput);
   outputs.erase(removed);
   windows.ForEach([output](WaylandWindow& window) { window.OnOutputRemoved(output); });
   wl_output_destroy(output);
@@ -184,6 +228,37 @@ int Connection::ScaleOf(wl_output* output) const {
     if (candidate.output == output) return candidate.scale;
   }
   return 0;
+}
+
+uint32_t Output::Scale120() const {
+  // The longer sides, so that a rotated output (its mode unrotated) gives the same ratio.
+  const int physical = std::max(modeWidth, modeHeight);
+  const int logical = std::max(logicalWidth, logicalHeight);
+  if (physical <= 0 || logical <= 0) return 0;
+  return static_cast<uint32_t>((120LL * physical + logical / 2) / logical);
+}
+
+uint32_t Connection::Scale120Of(wl_output* output) const {
+  for (const Output& candidate : outputs) {
+    if (candidate.output != output) continue;
+    const uint32_t fractional = candidate.Scale120();
+    return fractional != 0 ? fractional : static_cast<uint32_t>(120 * candidate.scale);
+  }
+  return 0;
+}
+
+uint32_t Connection::HighestOutputScale120() const {
+  uint32_t scale120 = 120;
+  for (const Output& output : outputs) scale120 = std::max(scale120, Scale120Of(output.output));
+  return scale120;
+}
+
+bool Connection::OutputScalesExact() const {
+  return std::all_of(outputs.begin(), outputs.end(), [](const Output& output) { return output.Scale120() != 0; });
+}
+
+int Connection::NewWindowDpi() const {
+  return Fractional() ? DpiForScale120(HighestOutputScale120()) : DpiForScale(HighestOutputScale());
 }
 
 void Connection::Unregister(wl_surface* surface) {

@@ -16,6 +16,8 @@
 #include "ui/platform/core/WindowRegistry.h"
 #include "viewporter.h"
 #include "xdg-decoration-unstable-v1.h"
+#include "xdg-output-unstable-v1.h"
+#include "xdg-toplevel-icon-v1.h"
 #include "xdg-shell.h"
 
 namespace ui::platform::wayland {
@@ -29,6 +31,15 @@ struct Output {
   uint32_t name = 0;   // the registry's name, for global_remove
   int scale = 1;       // as of the last done event
   int pendingScale = 1;
+  // The current mode and, from xdg-output, the logical size: their ratio is the fractional
+  // scale that wl_output rounds up to an integer.
+  zxdg_output_v1* xdgOutput = nullptr;
+  int modeWidth = 0;
+  int modeHeight = 0;
+  int logicalWidth = 0;
+  int logicalHeight = 0;
+  // In 120ths, as wp_fractional_scale_v1 counts: 0 until xdg-output and the mode have told it.
+  uint32_t Scale120() const;
 };
 
 class Connection {
@@ -50,6 +61,8 @@ class Connection {
   zxdg_decoration_manager_v1* decorations = nullptr;       // server-side title bars (sway, KDE)
   wp_viewporter* viewporter = nullptr;
   wp_fractional_scale_manager_v1* fractionalScale = nullptr;
+  zxdg_output_manager_v1* xdgOutputs = nullptr;
+  xdg_toplevel_icon_manager_v1* icons = nullptr;  // windows' own icons (KWin 6)
   std::vector<Output> outputs;
   std::unique_ptr<Pointer> pointer;
   std::unique_ptr<Keyboard> keyboard;
@@ -67,6 +80,15 @@ class Connection {
   // The highest scale of the outputs: a window's scale before it is on one of them.
   int HighestOutputScale() const;
   int ScaleOf(wl_output* output) const;
+  // Windows are drawn at fractional scales (through a viewport), not only integer ones.
+  bool Fractional() const { return fractionalScale != nullptr && viewporter != nullptr; }
+  // The outputs' scales in 120ths; the integer scale's where xdg-output has not told the
+  // fractional one. Exact: every output's fractional scale is known.
+  uint32_t HighestOutputScale120() const;
+  uint32_t Scale120Of(wl_output* output) const;
+  bool OutputScalesExact() const;
+  // The DPI a new window starts at, before the compositor names its scale.
+  int NewWindowDpi() const;
 
   // Our windows by their surface, and the messages posted to them. A window leaves through
   // Unregister, which also forgets it as the pointer's or keyboard's focus.

@@ -38,7 +38,7 @@ WaylandWindow::WaylandWindow(std::shared_ptr<Connection> connection, MessageSink
       sink_(sink),
       surface_(CreateSurface(*connection_)),
       buffers_(connection_->shm),
-      dpi_(DpiForScale(connection_->HighestOutputScale())),
+      dpi_(connection_->NewWindowDpi()),
       postedDpi_(dpi_),
       width_(std::max(clientWidth, 1)),
       height_(std::max(clientHeight, 1)) {
@@ -62,6 +62,7 @@ WaylandWindow::WaylandWindow(std::shared_ptr<Connection> connection, MessageSink
 WaylandWindow::~WaylandWindow() {
   connection_->Unregister(surface_);
   if (frameCallback_ != nullptr) wl_callback_destroy(frameCallback_);
+  icon_.reset();
   toplevel_.reset();
   if (fractional_ != nullptr) wp_fractional_scale_v1_destroy(fractional_);
   if (viewport_ != nullptr) wp_viewport_destroy(viewport_);
@@ -87,6 +88,8 @@ void WaylandWindow::Show(ShowCommand command) {
   if (command == ShowCommand::Maximized) toplevel_->SetMaximized();
   if (fixedSize_) toplevel_->SetFixedSize(ClientToLogical(width_, dpi_), ClientToLogical(height_, dpi_));
   toplevel_->Map();
+  // After Map, which gives libdecor's toplevel its xdg_toplevel: shown from the first frame on.
+  icon_ = ToplevelIcon::Set(connection_->icons, connection_->shm, toplevel_->Handle(), iconImages_);
   if (parent_ != nullptr && parent_->toplevel_->Handle() != nullptr) toplevel_->SetParent(parent_->toplevel_->Handle());
   wl_display_flush(connection_->display);
   shown_ = true;
@@ -190,15 +193,23 @@ void WaylandWindow::OnConfigure(int logicalWidth, int logicalHeight) {
 void WaylandWindow::OnClose() { Post(CloseMessage()); }
 
 // An output of 125 % says scale 2 to wl_output; the fractional scale meant comes with the first
-// configure. Until then only an output scale of 1 is sure (and outputs' scales where there are
-// no fractional ones): a frame painted ahead at a guess would be painted again, twice as large.
+// configure (KWin, mutter) or only once the first frame is shown (sway). Before it the outputs'
+// fractional scales, from xdg-output, are sure; else only an output scale of 1 (and outputs'
+// scales where there are no fractional ones): a frame painted ahead at a guess would be painted
+// again, twice as large.
 bool WaylandWindow::ScaleSure() const {
-  return scale120_ != 0 || fractional_ == nullptr || connection_->HighestOutputScale() == 1;
+  return scale120_ != 0 || fractional_ == nullptr || connection_->OutputScalesExact() ||
+         connection_->HighestOutputScale() == 1;
 }
 
 int WaylandWindow::TargetDpi() const {
   if (scale120_ != 0) return DpiForScale120(scale120_);
-  if (outputs_.empty()) return DpiForScale(connection_->HighestOutputScale());
+  if (outputs_.empty()) return connection_->NewWindowDpi();
+  if (fractional_ != nullptr) {
+    uint32_t scale120 = 120;
+    for (wl_output* output : outputs_) scale120 = std::max(scale120, connection_->Scale120Of(output));
+    return DpiForScale120(scale120);
+  }
   int scale = 1;
   for (wl_output* output : outputs_) scale = std::max(scale, connection_->ScaleOf(output));
   return DpiForScale(scale);

@@ -12,6 +12,7 @@
 #include "ui/platform/wayland/Connection.h"
 #include "ui/platform/surface/SurfacePaint.h"
 #include "ui/platform/wayland/Toplevel.h"
+#include "ui/platform/wayland/ToplevelIcon.h"
 
 namespace ui::platform::wayland {
 
@@ -21,8 +22,9 @@ class WaylandWindow final : public Window, public ToplevelEvents {
   ~WaylandWindow() override;
 
   void SetTitle(const std::string& utf8) override;
-  // The compositor shows the icon of the desktop entry named by the app id.
-  void SetIcon(const std::vector<IconImage>&) override {}
+  // Given to the compositor when the window is shown, where it takes icons; elsewhere it shows
+  // the icon of the desktop entry named by the app id.
+  void SetIcon(const std::vector<IconImage>& images) override { iconImages_ = images; }
 
   void SetClientSize(int width, int height) override;
   TRect ClientRect() const override { return {0, 0, width_, height_}; }
@@ -74,6 +76,8 @@ class WaylandWindow final : public Window, public ToplevelEvents {
   wp_viewport* viewport_ = nullptr;             // with a fractional scale: the buffer's logical size
   wp_fractional_scale_v1* fractional_ = nullptr;
   std::unique_ptr<Toplevel> toplevel_;
+  std::vector<IconImage> iconImages_;
+  std::unique_ptr<ToplevelIcon> icon_;
   Buffers buffers_;
   std::vector<wl_output*> outputs_;  // the outputs the surface is on
   uint32_t scale120_ = 0;            // the compositor's fractional scale, 0 until it says

@@ -5,7 +5,6 @@
 #include <cerrno>
 
 #include "ui/platform/posix/Poll.h"
-#include "ui/platform/wayland/Scale.h"
 #include "ui/platform/wayland/WaylandWindow.h"
 
 namespace ui::platform::wayland {
@@ -20,7 +19,7 @@ std::unique_ptr<Window> WaylandWindowSystem::CreateWindow(MessageSink& sink, int
   return std::make_unique<WaylandWindow>(connection_, sink, clientWidth, clientHeight);
 }
 
-int WaylandWindowSystem::DpiForRect(const TRect&) { return DpiForScale(connection_->HighestOutputScale()); }
+int WaylandWindowSystem::DpiForRect(const TRect&) { return connection_->NewWindowDpi(); }
 
 void WaylandWindowSystem::ShowMessageBox(const std::string& title, const std::string& text) {
   messagebox::ShowMessageBox(*this, title, text);
@@ -28,7 +27,7 @@ void WaylandWindowSystem::ShowMessageBox(const std::string& title, const std::st
 
 std::optional<int> WaylandWindowSystem::DialogDpi() {
   if (connection_->Lost()) return std::nullopt;
-  return DpiForScale(connection_->HighestOutputScale());  // what a new window starts at
+  return connection_->NewWindowDpi();
 }
 
 // A child toplevel of the shown main window, if any; the compositor places it.
