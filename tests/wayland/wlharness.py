@@ -733,18 +733,16 @@ def wait_client_picture(program, scale=1, fits=lambda size: True, frame_log=Fals
         if not fits(size):
             return None
         image = program.screenshot(scale)
-        image.expected = (size[0] * scale, size[1] * scale)
-        image.expected_frame = (*image.expected, buffer_scale, size if through_viewport else None)
+        image.client = (size[0] * scale, size[1] * scale)
+        image.expected_frame = (*image.client, buffer_scale, size if through_viewport else None)
         image.frame = last_window_frame(program.log()) if frame_log else image.expected_frame
         return image
 
-    def mismatch(image):
+    def frame_mismatch(image):
         if image.frame != image.expected_frame:
             return (f"the last frame committed is {image.frame} (width, height, buffer scale, viewport), "
                     f"{image.expected_frame} expected")
-        if (image.width, image.height) != image.expected:
-            return f"a {image.width}x{image.height} screenshot, {image.expected[0]}x{image.expected[1]} expected"
-        return xh.stretch_mismatch(image)
+        return None
 
     image = xh.wait_for_stretch(take, f"the picture drawn at scale {scale}", frame_mismatch)
     return image.client[0] // scale, image.client[1] // scale
