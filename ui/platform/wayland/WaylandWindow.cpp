@@ -13,9 +13,9 @@ namespace {
 
 WaylandWindow& WindowOf(void* data) { return *static_cast<WaylandWindow*>(data); }
 
-void OnEnter(void* data, wl_surface*, wl_output* output) { WindowOf(data).OnEnterOutput(output); }
-void OnLeave(void* data, wl_surface*, wl_output* output) { WindowOf(data).OnLeaveOutput(output); }
-const wl_surface_listener kSurfaceListener = {OnEnter, OnLeave};
+void OnSurfaceEnter(void* data, wl_surface*, wl_output* output) { WindowOf(data).OnEnterOutput(output); }
+void OnSurfaceLeave(void* data, wl_surface*, wl_output* output) { WindowOf(data).OnLeaveOutput(output); }
+const wl_surface_listener kSurfaceListener = {OnSurfaceEnter, OnSurfaceLeave};
 
 void OnPreferredScale(void* data, wp_fractional_scale_v1*, uint32_t scale120) {
   WindowOf(data).OnPreferredScale(scale120);
