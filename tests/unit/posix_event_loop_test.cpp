@@ -130,6 +130,15 @@ TEST_F(EventLoopWithTwoWindows, AWindowDestroyedByAMessageTakesItsPostedMessages
   EXPECT_TRUE(successor.received.empty());
 }
 
+TEST_F(EventLoopWithTwoWindows, ABoxDestroyedByItsOwnMessageIsNotPainted) {
+  ScriptedWindow& box = second;
+  box.damaged = true;
+  box.onMessage = [&](const TMessage&) { loop.registry.Remove(2); };  // what destroying it does to the loop
+  loop.events = {{{2, Message(ui::WM_CLOSE)}}};
+  ASSERT_TRUE(loop.ModalTurn(box));
+  EXPECT_EQ(box.received, (std::vector<uint32_t>{ui::WM_CLOSE}));
+}
+
 TEST_F(EventLoopWithTwoWindows, AnEndRequestReachesEveryWindowAsEndSession) {
   // A box that is up when the request comes closes unanswered; the main loop ends the session.
   ScriptedWindow box;

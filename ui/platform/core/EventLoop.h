@@ -83,19 +83,18 @@ class EventLoop {
   virtual bool WaitForEvents(int signalFd, int timeoutMs) = 0;
 
  private:
-  // Handles what is queued, then paints. True when anything was handled or painted.
-  bool DispatchQueued(WindowT* modal) {
+  // Handles what is queued, then paints every window, or only the modal box while one is up (the
+  // box found again: a message may have destroyed it). True when anything was handled or painted.
+  bool DispatchQueued(const WindowT* modal) {
     bool handled = DispatchEvents();
     if (Lost()) return handled;
     AfterEvents();
     handled = Windows().DeliverPosted() || handled;
     if (Lost()) return handled;
     bool painted = false;
-    if (modal != nullptr) {
-      painted = modal->PaintIfDamaged();
-    } else {
-      Windows().ForEach([&painted](WindowT& window) { painted = window.PaintIfDamaged() || painted; });
-    }
+    Windows().ForEach([modal, &painted](WindowT& window) {
+      if (modal == nullptr || &window == modal) painted = window.PaintIfDamaged() || painted;
+    });
     return handled || painted;
   }
 

@@ -189,10 +189,16 @@ bool X11Window::PaintIfDamaged() {
 
 void X11Window::DispatchPointer(TMessage message, TPoint screen, TPoint client) {
   eventPointer_ = PointerAt{screen, client};
+  // The message may destroy this window, and with it the connection's last other owner: the
+  // position is forgotten only by a window that is still there, found again by its handle.
   struct Forget {
-    std::optional<PointerAt>& pointer;
-    ~Forget() { pointer.reset(); }
-  } forget{eventPointer_};
+    std::shared_ptr<Connection> connection;
+    ::Window handle;
+    const X11Window* window;
+    ~Forget() {
+      if (X11Window* found = connection->windows.Find(handle); found == window) found->eventPointer_.reset();
+    }
+  } forget{connection_, handle_, this};
   Dispatch(message);
 }
 

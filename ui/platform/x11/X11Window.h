@@ -81,7 +81,7 @@ class X11Window final : public Window {
     TPoint screen;
     TPoint client;
   };
-  std::optional<PointerAt> eventPointer_;  // where the button event being handled is, both ways
+  std::optional<PointerAt> eventPointer_;  // where the pointer event being handled is, both ways
   SurfacePaint paint_;
   BackBuffer buffer_;
 };
