@@ -57,7 +57,7 @@ class ScriptedLoop final : public ui::platform::core::EventLoop<int, ScriptedWin
   bool lost = false;
 
  private:
-  Registry& Windows() const override { return const_cast<Registry&>(registry); }
+  Registry& WindowsRegistry() const override { return const_cast<Registry&>(registry); }
   bool Lost() const override { return lost; }
   bool DispatchEvents() override {
     if (events.empty()) return false;

@@ -6,8 +6,6 @@
 //
 // WindowT offers IsShown(), PaintIfDamaged() (true when it sent a WM_PAINT) and Deliver(TMessage);
 // a window whose image may hold more than it needs also offers BufferTrimDue() and TrimBuffer().
-#include <poll.h>
-
 #include <algorithm>
 #include <chrono>
 #include <optional>
@@ -42,7 +40,7 @@ class EventLoop {
       if (Lost()) return false;
       if (signals_.Pending()) {
         signals_.Clear();
-        Windows().Broadcast(EndSessionMessage());
+        WindowsRegistry().Broadcast(EndSessionMessage());
         return true;
       }
       if (DispatchQueued(nullptr)) return true;
@@ -54,7 +52,7 @@ class EventLoop {
   // paint would fail again). False when the box must close unanswered: the connection is lost, or
   // an end request is pending, which is left for the main loop.
   bool ModalTurn(WindowT& box) {
-    const typename Registry::ModalScope scope(Windows(), box);
+    const typename Registry::ModalScope scope(WindowsRegistry(), box);
     for (;;) {
       if (Lost() || signals_.Pending()) return false;
       if (DispatchQueued(&box)) return true;
@@ -64,12 +62,12 @@ class EventLoop {
 
   // The window that is on the screen, if any: the one a message box belongs to.
   WindowT* ShownWindow() const {
-    return Windows().FindIf([](const WindowT& window) { return window.IsShown(); });
+    return WindowsRegistry().FindIf([](const WindowT& window) { return window.IsShown(); });
   }
 
  protected:
   // The backend's windows; the registry lives with its connection.
-  virtual Registry& Windows() const = 0;
+  virtual Registry& WindowsRegistry() const = 0;
   // True once the connection is gone; no call on it may be made after that.
   virtual bool Lost() const = 0;
   // Turns the events the window system has queued now (not those that arrive meanwhile, so that
@@ -89,10 +87,10 @@ class EventLoop {
     bool handled = DispatchEvents();
     if (Lost()) return handled;
     AfterEvents();
-    handled = Windows().DeliverPosted() || handled;
+    handled = WindowsRegistry().DeliverPosted() || handled;
     if (Lost()) return handled;
     bool painted = false;
-    Windows().ForEach([modal, &painted](WindowT& window) {
+    WindowsRegistry().ForEach([modal, &painted](WindowT& window) {
       if (modal == nullptr || &window == modal) painted = window.PaintIfDamaged() || painted;
     });
     return handled || painted;
@@ -109,7 +107,7 @@ class EventLoop {
     if constexpr (TrimsBuffer<WindowT>) {
       const auto now = BufferRetention::Clock::now();
       std::optional<BufferRetention::Clock::time_point> next;
-      Windows().ForEach([now, &next](WindowT& window) {
+      WindowsRegistry().ForEach([now, &next](WindowT& window) {
         auto due = window.BufferTrimDue();
         if (due && *due <= now) {
           window.TrimBuffer(now);

@@ -38,7 +38,7 @@ class WaylandWindowSystem final : public WindowSystem,
   bool DispatchModal(Window& dialog) override;
 
   // The event loop's Wayland side.
-  Registry& Windows() const override { return connection_->windows; }
+  Registry& WindowsRegistry() const override { return connection_->windows; }
   bool Lost() const override { return connection_->Lost(); }
   bool DispatchEvents() override;
   bool WaitForEvents(int signalFd, int timeoutMs) override;

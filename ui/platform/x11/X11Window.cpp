@@ -163,12 +163,12 @@ void X11Window::Show(ShowCommand command) {
 void X11Window::Invalidate(const TRect& clientRect) { paint_.Invalidate(clientRect, ClientRect()); }
 
 DrawingContext& X11Window::BeginPaint(TRect& updateRect) {
-  const auto lock = [this](TRect& update) { return buffer_.Lock(width_, height_, update); };
+  const auto surfaceFor = [this](TRect& update) { return buffer_.SurfaceFor(width_, height_, update); };
   // The first paint goes whole: no input waits for it, and the first frame is one put. Later a
   // large update goes in bands, the rest left damaged for the loop's next turns: a wheel step that
   // arrives meanwhile is answered after one band, not after the whole window.
-  if (!buffer_.HoldsImage()) return paint_.Begin(updateRect, ClientRect(), lock);
-  return paint_.BeginTopBand(updateRect, ClientRect(), lock);
+  if (!buffer_.HoldsImage()) return paint_.Begin(updateRect, ClientRect(), surfaceFor);
+  return paint_.BeginTopBand(updateRect, ClientRect(), surfaceFor);
 }
 
 void X11Window::EndPaint() {

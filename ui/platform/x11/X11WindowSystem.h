@@ -40,7 +40,7 @@ class X11WindowSystem final : public WindowSystem,
   bool DispatchModal(Window& dialog) override;
 
   // The event loop's X side.
-  Registry& Windows() const override { return connection_->windows; }
+  Registry& WindowsRegistry() const override { return connection_->windows; }
   bool Lost() const override { return connection_->Lost(); }
   bool DispatchEvents() override;
   void AfterEvents() override;
