@@ -3,11 +3,9 @@
 // end request becomes WM_ENDSESSION; then the events the window system has queued become
 // messages, what is posted is delivered, and what is damaged is painted; with nothing to do, the
 // loop sleeps. A backend overrides only what is native to it: reading its events, and the wait.
-//
-// WindowT offers IsShown(), PaintIfDamaged() (true when it sent a WM_PAINT) and Deliver(TMessage);
-// a window whose image may hold more than it needs also offers BufferTrimDue() and TrimBuffer().
 #include <algorithm>
 #include <chrono>
+#include <concepts>
 #include <optional>
 
 #include "ui/platform/core/WindowRegistry.h"
@@ -16,13 +14,21 @@
 
 namespace ui::platform::core {
 
+// What the loop asks of a backend's window. Every window offers all of it, the trimming included
+// where its image never holds more than it needs: a signature that drifts is then a compile error
+// here, not a part of the loop that silently stops.
 template <typename WindowT>
-concept TrimsBuffer = requires(WindowT& window, BufferRetention::Clock::time_point now) {
-  { window.BufferTrimDue() } -> std::same_as<std::optional<BufferRetention::Clock::time_point>>;
+concept LoopWindow = requires(WindowT& window, const WindowT& shown, TMessage message,
+                              BufferRetention::Clock::time_point now) {
+  { shown.IsShown() } -> std::same_as<bool>;
+  { window.PaintIfDamaged() } -> std::same_as<bool>;  // true when it sent a WM_PAINT
+  window.Deliver(message);                             // to the sink, which may throw
+  // When the image may give back what it holds beyond the last paint (none: never), and doing it.
+  { shown.BufferTrimDue() } -> std::same_as<std::optional<BufferRetention::Clock::time_point>>;
   window.TrimBuffer(now);
 };
 
-template <typename Handle, typename WindowT>
+template <typename Handle, LoopWindow WindowT>
 class EventLoop {
  public:
   using Registry = WindowRegistry<Handle, WindowT>;
@@ -104,22 +110,19 @@ class EventLoop {
   // next deadline: the milliseconds to it, rounded up so that the wait never ends before it and
   // spins; -1 when no image holds more than it needs.
   int TrimDueBuffers() {
-    if constexpr (TrimsBuffer<WindowT>) {
-      const auto now = BufferRetention::Clock::now();
-      std::optional<BufferRetention::Clock::time_point> next;
-      WindowsRegistry().ForEach([now, &next](WindowT& window) {
-        auto due = window.BufferTrimDue();
-        if (due && *due <= now) {
-          window.TrimBuffer(now);
-          due = window.BufferTrimDue();
-        }
-        if (due && (!next || *due < *next)) next = due;
-      });
-      if (!next) return -1;
-      const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - now);
-      return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(wait.count(), 0, BufferRetention::kSettled.count()));
-    }
-    return -1;
+    const auto now = BufferRetention::Clock::now();
+    std::optional<BufferRetention::Clock::time_point> next;
+    WindowsRegistry().ForEach([now, &next](WindowT& window) {
+      auto due = window.BufferTrimDue();
+      if (due && *due <= now) {
+        window.TrimBuffer(now);
+        due = window.BufferTrimDue();
+      }
+      if (due && (!next || *due < *next)) next = due;
+    });
+    if (!next) return -1;
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - now);
+    return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(wait.count(), 0, BufferRetention::kSettled.count()));
   }
 
   posix::EndRequestSignals signals_;

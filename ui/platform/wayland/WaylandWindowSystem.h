@@ -10,6 +10,7 @@
 #include "ui/platform/core/EventLoop.h"
 #include "ui/platform/messagebox/MessageBox.h"
 #include "ui/platform/wayland/Connection.h"
+#include "ui/platform/wayland/WaylandWindow.h"
 
 namespace ui::platform::wayland {
 

@@ -12,11 +12,10 @@
 #include "ui/platform/core/EventLoop.h"
 #include "ui/platform/messagebox/MessageBox.h"
 #include "ui/platform/x11/Connection.h"
+#include "ui/platform/x11/X11Window.h"
 #include "ui/platform/x11/XInputPointer.h"
 
 namespace ui::platform::x11 {
-
-class X11Window;
 
 class X11WindowSystem final : public WindowSystem,
                               private messagebox::BoxHost,
