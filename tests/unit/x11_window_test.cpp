@@ -91,18 +91,18 @@ TEST(X11Window, ASinkMayDestroyItsWindowDuringAPointerMessage) {
     sink.window = system.CreateWindow(sink, 200, 150);
     const ::Window handle = static_cast<ui::platform::x11::X11Window&>(*sink.window).Handle();
     sink.window->Show(ui::platform::ShowCommand::Normal);
-    int step = 0;
-    while (sink.window) {
-      // Once the window is on the screen, each turn moves the pointer to another spot on it: a
-      // motion event always comes, so no turn waits for ever.
+    for (int step = 0;; ++step) {
+      ASSERT_TRUE(system.WaitAndDispatch());
+      if (!sink.window) break;
+      // A turn handled the window's first events, so the server has it. Once it is on the screen,
+      // each turn moves the pointer to another spot on it: a motion always comes, and no turn
+      // waits for ever.
       XWindowAttributes attributes;
       if (XGetWindowAttributes(driver, handle, &attributes) != 0 && attributes.map_state == IsViewable) {
         XWarpPointer(driver, None, DefaultRootWindow(driver), 0, 0, 0, 0, attributes.x + 20 + step % 2 * 30,
                      attributes.y + 20);
         XFlush(driver);
-        ++step;
       }
-      ASSERT_TRUE(system.WaitAndDispatch());
     }
     EXPECT_EQ(sink.motions, 1);
   }
