@@ -1,6 +1,7 @@
 // The X11 window on a real server, a private Xvfb the test starts: a sink may destroy its window
-// from within a pointer message, and nothing of the window may be touched after that. A write to
-// the freed window shows under AddressSanitizer (the sanitized run of these tests).
+// from within a message (a pointer motion, a paint), and nothing of the window may be touched
+// after that. A write to the freed window shows under AddressSanitizer (the sanitized run of
+// these tests).
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -69,25 +70,29 @@ class PrivateXvfb {
   std::optional<std::string> previous_;
 };
 
-// Destroys its window on the first pointer motion, inside the dispatch of that message.
-struct ClosingOnMotion final : ui::platform::MessageSink {
+// Destroys its window on the first message `closing`, inside the dispatch of that message.
+struct ClosingSink final : ui::platform::MessageSink {
+  explicit ClosingSink(uint32_t msg) : closing(msg) {}
+  const uint32_t closing;
   std::unique_ptr<ui::platform::Window> window;
-  int motions = 0;
+  int received = 0;
   void Dispatch(ui::TMessage& message) override {
-    if (message.Msg != ui::WM_MOUSEMOVE) return;
-    ++motions;
+    if (message.Msg != closing) return;
+    ++received;
     window.reset();
   }
 };
 
-TEST(X11Window, ASinkMayDestroyItsWindowDuringAPointerMessage) {
+class X11WindowDestroyedBy : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(X11WindowDestroyedBy, ItsOwnMessage) {
   PrivateXvfb server;
   ASSERT_TRUE(server.Running()) << "Xvfb did not start";
   Display* driver = XOpenDisplay(server.Name().c_str());  // moves the pointer, as a user would
   ASSERT_NE(driver, nullptr);
   {
     ui::platform::x11::X11WindowSystem system;
-    ClosingOnMotion sink;
+    ClosingSink sink(GetParam());
     sink.window = system.CreateWindow(sink, 200, 150);
     const ::Window handle = static_cast<ui::platform::x11::X11Window&>(*sink.window).Handle();
     sink.window->Show(ui::platform::ShowCommand::Normal);
@@ -104,9 +109,14 @@ TEST(X11Window, ASinkMayDestroyItsWindowDuringAPointerMessage) {
         XFlush(driver);
       }
     }
-    EXPECT_EQ(sink.motions, 1);
+    EXPECT_EQ(sink.received, 1);
   }
   XCloseDisplay(driver);
 }
+
+INSTANTIATE_TEST_SUITE_P(Messages, X11WindowDestroyedBy, ::testing::Values(ui::WM_MOUSEMOVE, ui::WM_PAINT),
+                         [](const ::testing::TestParamInfo<uint32_t>& param) {
+                           return param.param == ui::WM_PAINT ? std::string("Paint") : std::string("PointerMotion");
+                         });
 
 }  // namespace

@@ -143,7 +143,10 @@ bool WaylandWindow::PaintIfDamaged() {
   // and again when the sink invalidates it meanwhile (a new scale).
   if (!shown_ || !paint_.Damaged() || frameCallback_ != nullptr || !buffers_.Available()) return false;
   if (!configured_ && !ScaleSure()) return false;
-  paint_.SendPaint(sink_);
+  // The message may destroy this window, and with it the connection's last other owner.
+  paint_.SendPaint(sink_, [connection = connection_, surface = surface_, window = this] {
+    return connection->windows.Find(surface) == window;
+  });
   return true;
 }
 

@@ -183,22 +183,20 @@ bool X11Window::PaintIfDamaged() {
   // As a Wayland window waits for its frame callback: the next paint writes the shared image, so
   // it waits until the server has read the last one. The completion event brings it.
   if (!mapped_ || !paint_.Damaged() || buffer_.PutInFlight()) return false;
-  paint_.SendPaint(sink_);
+  paint_.SendPaint(sink_, StillThere());
   return true;
 }
 
 void X11Window::DispatchPointer(TMessage message, TPoint screen, TPoint client) {
   eventPointer_ = PointerAt{screen, client};
-  // The message may destroy this window, and with it the connection's last other owner: the
-  // position is forgotten only by a window that is still there, found again by its handle.
+  // The message may destroy this window: the position is forgotten only by a window still there.
   struct Forget {
-    std::shared_ptr<Connection> connection;
-    ::Window handle;
-    const X11Window* window;
+    X11Window* window;
+    Presence stillThere;
     ~Forget() {
-      if (X11Window* found = connection->windows.Find(handle); found == window) found->eventPointer_.reset();
+      if (stillThere()) window->eventPointer_.reset();
     }
-  } forget{connection_, handle_, this};
+  } forget{this, StillThere()};
   Dispatch(message);
 }
 

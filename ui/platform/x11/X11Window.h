@@ -66,6 +66,15 @@ class X11Window final : public Window {
   void WritePendingIcon();
   void OnConfigure(const XConfigureEvent& event);
   void Dispatch(TMessage message) { connection_->windows.Dispatch(*this, message); }
+  // Whether this window still exists after a message, which may destroy it, and with it the
+  // connection's last other owner: the registry asked, by handle, nothing of the window touched.
+  struct Presence {
+    std::shared_ptr<Connection> connection;
+    ::Window handle;
+    const X11Window* window;
+    bool operator()() const { return connection->windows.Find(handle) == window; }
+  };
+  Presence StillThere() const { return {connection_, handle_, this}; }
 
   std::shared_ptr<Connection> connection_;
   MessageSink& sink_;
