@@ -57,7 +57,7 @@ class ScriptedLoop final : public ui::platform::core::EventLoop<int, ScriptedWin
   bool lost = false;
 
  private:
-  Registry& Windows() const override { return const_cast<Registry&>(registry); }
+  Registry& WindowsRegistry() const override { return const_cast<Registry&>(registry); }
   bool Lost() const override { return lost; }
   bool DispatchEvents() override {
     if (events.empty()) return false;
@@ -128,6 +128,15 @@ TEST_F(EventLoopWithTwoWindows, AWindowDestroyedByAMessageTakesItsPostedMessages
   EXPECT_EQ(closing.received, (std::vector<uint32_t>{ui::WM_CLOSE}));
   EXPECT_EQ(other.received, (std::vector<uint32_t>{ui::WM_SIZE}));
   EXPECT_TRUE(successor.received.empty());
+}
+
+TEST_F(EventLoopWithTwoWindows, ABoxDestroyedByItsOwnMessageIsNotPainted) {
+  ScriptedWindow& box = second;
+  box.damaged = true;
+  box.onMessage = [&](const TMessage&) { loop.registry.Remove(2); };  // what destroying it does to the loop
+  loop.events = {{{2, Message(ui::WM_CLOSE)}}};
+  ASSERT_TRUE(loop.ModalTurn(box));
+  EXPECT_EQ(box.received, (std::vector<uint32_t>{ui::WM_CLOSE}));
 }
 
 TEST_F(EventLoopWithTwoWindows, AnEndRequestReachesEveryWindowAsEndSession) {

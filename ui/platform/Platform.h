@@ -1,8 +1,9 @@
 #pragma once
 // The window-system interface. The UI layer talks to the screen only through `WindowSystem` and the
 // `Window`s it makes, draws through a `DrawingContext` and hears back through a `MessageSink`; each
-// backend (x11/, wayland/, win32/, headless/) implements them in its own folder, and nothing
-// outside a backend folder sees a native header.
+// backend (x11/, wayland/, win32/, headless/) implements them in its own folder. No window
+// system's header is seen outside the backend folders; the code the pixel backends share (core/,
+// messagebox/, posix/, surface/) sees only POSIX's and its libraries' (fontconfig, FreeType).
 #include <cstddef>
 #include <cstdint>
 #include <memory>

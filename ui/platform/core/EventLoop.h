@@ -3,13 +3,9 @@
 // end request becomes WM_ENDSESSION; then the events the window system has queued become
 // messages, what is posted is delivered, and what is damaged is painted; with nothing to do, the
 // loop sleeps. A backend overrides only what is native to it: reading its events, and the wait.
-//
-// WindowT offers IsShown(), PaintIfDamaged() (true when it sent a WM_PAINT) and Deliver(TMessage);
-// a window whose image may hold more than it needs also offers BufferTrimDue() and TrimBuffer().
-#include <poll.h>
-
 #include <algorithm>
 #include <chrono>
+#include <concepts>
 #include <optional>
 
 #include "ui/platform/core/WindowRegistry.h"
@@ -18,13 +14,21 @@
 
 namespace ui::platform::core {
 
+// What the loop asks of a backend's window. Every window offers all of it, the trimming included
+// where its image never holds more than it needs: a signature that drifts is then a compile error
+// here, not a part of the loop that silently stops.
 template <typename WindowT>
-concept TrimsBuffer = requires(WindowT& window, BufferRetention::Clock::time_point now) {
-  { window.BufferTrimDue() } -> std::same_as<std::optional<BufferRetention::Clock::time_point>>;
+concept LoopWindow = requires(WindowT& window, const WindowT& shown, TMessage message,
+                              BufferRetention::Clock::time_point now) {
+  { shown.IsShown() } -> std::same_as<bool>;
+  { window.PaintIfDamaged() } -> std::same_as<bool>;  // true when it sent a WM_PAINT
+  window.Deliver(message);                             // to the sink, which may throw
+  // When the image may give back what it holds beyond the last paint (none: never), and doing it.
+  { shown.BufferTrimDue() } -> std::same_as<std::optional<BufferRetention::Clock::time_point>>;
   window.TrimBuffer(now);
 };
 
-template <typename Handle, typename WindowT>
+template <typename Handle, LoopWindow WindowT>
 class EventLoop {
  public:
   using Registry = WindowRegistry<Handle, WindowT>;
@@ -42,7 +46,7 @@ class EventLoop {
       if (Lost()) return false;
       if (signals_.Pending()) {
         signals_.Clear();
-        Windows().Broadcast(EndSessionMessage());
+        WindowsRegistry().Broadcast(EndSessionMessage());
         return true;
       }
       if (DispatchQueued(nullptr)) return true;
@@ -54,7 +58,7 @@ class EventLoop {
   // paint would fail again). False when the box must close unanswered: the connection is lost, or
   // an end request is pending, which is left for the main loop.
   bool ModalTurn(WindowT& box) {
-    const typename Registry::ModalScope scope(Windows(), box);
+    const typename Registry::ModalScope scope(WindowsRegistry(), box);
     for (;;) {
       if (Lost() || signals_.Pending()) return false;
       if (DispatchQueued(&box)) return true;
@@ -64,12 +68,12 @@ class EventLoop {
 
   // The window that is on the screen, if any: the one a message box belongs to.
   WindowT* ShownWindow() const {
-    return Windows().FindIf([](const WindowT& window) { return window.IsShown(); });
+    return WindowsRegistry().FindIf([](const WindowT& window) { return window.IsShown(); });
   }
 
  protected:
   // The backend's windows; the registry lives with its connection.
-  virtual Registry& Windows() const = 0;
+  virtual Registry& WindowsRegistry() const = 0;
   // True once the connection is gone; no call on it may be made after that.
   virtual bool Lost() const = 0;
   // Turns the events the window system has queued now (not those that arrive meanwhile, so that
@@ -83,19 +87,18 @@ class EventLoop {
   virtual bool WaitForEvents(int signalFd, int timeoutMs) = 0;
 
  private:
-  // Handles what is queued, then paints. True when anything was handled or painted.
-  bool DispatchQueued(WindowT* modal) {
+  // Handles what is queued, then paints every window, or only the modal box while one is up (the
+  // box found again: a message may have destroyed it). True when anything was handled or painted.
+  bool DispatchQueued(const WindowT* modal) {
     bool handled = DispatchEvents();
     if (Lost()) return handled;
     AfterEvents();
-    handled = Windows().DeliverPosted() || handled;
+    handled = WindowsRegistry().DeliverPosted() || handled;
     if (Lost()) return handled;
     bool painted = false;
-    if (modal != nullptr) {
-      painted = modal->PaintIfDamaged();
-    } else {
-      Windows().ForEach([&painted](WindowT& window) { painted = window.PaintIfDamaged() || painted; });
-    }
+    WindowsRegistry().ForEach([modal, &painted](WindowT& window) {
+      if (modal == nullptr || &window == modal) painted = window.PaintIfDamaged() || painted;
+    });
     return handled || painted;
   }
 
@@ -107,22 +110,19 @@ class EventLoop {
   // next deadline: the milliseconds to it, rounded up so that the wait never ends before it and
   // spins; -1 when no image holds more than it needs.
   int TrimDueBuffers() {
-    if constexpr (TrimsBuffer<WindowT>) {
-      const auto now = BufferRetention::Clock::now();
-      std::optional<BufferRetention::Clock::time_point> next;
-      Windows().ForEach([now, &next](WindowT& window) {
-        auto due = window.BufferTrimDue();
-        if (due && *due <= now) {
-          window.TrimBuffer(now);
-          due = window.BufferTrimDue();
-        }
-        if (due && (!next || *due < *next)) next = due;
-      });
-      if (!next) return -1;
-      const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - now);
-      return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(wait.count(), 0, BufferRetention::kSettled.count()));
-    }
-    return -1;
+    const auto now = BufferRetention::Clock::now();
+    std::optional<BufferRetention::Clock::time_point> next;
+    WindowsRegistry().ForEach([now, &next](WindowT& window) {
+      auto due = window.BufferTrimDue();
+      if (due && *due <= now) {
+        window.TrimBuffer(now);
+        due = window.BufferTrimDue();
+      }
+      if (due && (!next || *due < *next)) next = due;
+    });
+    if (!next) return -1;
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - now);
+    return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(wait.count(), 0, BufferRetention::kSettled.count()));
   }
 
   posix::EndRequestSignals signals_;

@@ -54,8 +54,6 @@ class WindowRegistry {
     return handles;
   }
 
-  // The message box that alone takes input while it is up; null when none is.
-  const WindowT* Modal() const { return modal_; }
   // Makes box the modal one for the scope's life; a box opened from within this one's handling
   // hands the rule back when it closes.
   class ModalScope {
@@ -82,7 +80,6 @@ class WindowRegistry {
   // For listeners that must not call a sink (libwayland's callbacks are C, which an exception
   // must not cross) and for messages to every window: the message waits for DeliverPosted.
   void Post(Handle handle, TMessage message) { posted_.emplace_back(handle, message); }
-  bool HasPosted() const { return !posted_.empty(); }
   // Dispatches the posted messages one at a time: a sink may destroy windows or throw, and what
   // is still posted waits for the next call. True when any reached its window.
   bool DeliverPosted() {

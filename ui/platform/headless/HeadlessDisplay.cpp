@@ -55,7 +55,10 @@ void HeadlessWindow::Invalidate(const TRect& clientRect) { paint_.Invalidate(cli
 
 bool HeadlessWindow::PaintIfDamaged() {
   if (!visible_ || !paint_.Damaged()) return false;
-  paint_.SendPaint(sink_);
+  // The message may destroy this window; the display outlives its windows.
+  paint_.SendPaint(sink_, [&display = display_, window = this] {
+    return std::ranges::find(display.windows_, window) != display.windows_.end();
+  });
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -14,7 +15,9 @@ namespace ui::platform::posix {
 namespace {
 
 constexpr int kSignals[3] = {SIGTERM, SIGHUP, SIGINT};
-int writeFd = -1;  // read by the handler
+// Read by the handler, which may touch only a lock-free atomic (or a volatile sig_atomic_t).
+std::atomic<int> writeFd = -1;
+static_assert(std::atomic<int>::is_always_lock_free);
 
 void OnEndRequest(int) {
   const int savedErrno = errno;
@@ -36,11 +39,19 @@ EndRequestSignals::EndRequestSignals() {
   action.sa_handler = OnEndRequest;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &action, &previous_[i]);
+  for (int i = 0; i < 3; ++i) {
+    if (sigaction(kSignals[i], &action, &previous_[i]) != 0) {
+      const int error = errno;
+      Release(i);
+      throw EPlatformError(std::string("cannot handle the end request signals: ") + std::strerror(error));
+    }
+  }
 }
 
-EndRequestSignals::~EndRequestSignals() {
-  for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &previous_[i], nullptr);
+EndRequestSignals::~EndRequestSignals() { Release(3); }
+
+void EndRequestSignals::Release(int installed) {
+  for (int i = 0; i < installed; ++i) sigaction(kSignals[i], &previous_[i], nullptr);
   close(writeFd);
   writeFd = -1;
   close(readFd_);

@@ -8,7 +8,7 @@ namespace ui::platform::posix {
 
 class EndRequestSignals {
  public:
-  EndRequestSignals();   // installs the handlers; throws EPlatformError when the pipe cannot be made
+  EndRequestSignals();   // installs the handlers; throws EPlatformError when that cannot be done
   ~EndRequestSignals();  // puts the previous handlers back
   EndRequestSignals(const EndRequestSignals&) = delete;
   EndRequestSignals& operator=(const EndRequestSignals&) = delete;
@@ -19,6 +19,9 @@ class EndRequestSignals {
   void Clear() { pending_ = false; }
 
  private:
+  // Puts back the handlers of the first `installed` signals and closes the pipe.
+  void Release(int installed);
+
   int readFd_ = -1;
   bool pending_ = false;
   struct sigaction previous_[3] = {};

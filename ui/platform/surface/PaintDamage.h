@@ -14,14 +14,19 @@ class PaintDamage {
   void Add(const TRect& rect) { damage_ = damage_.Union(rect); }
   bool Empty() const { return damage_.IsEmpty(); }
 
-  // Calls sendPaint, which dispatches one WM_PAINT, for all the damage gathered so far.
-  template <typename DispatchPaint>
-  void SendPaint(DispatchPaint&& sendPaint) {
+  // Calls sendPaint, which dispatches one WM_PAINT, for all the damage gathered so far. The
+  // message may destroy the window, and this with it: stillThere(), which must not touch this,
+  // says afterwards whether what was not taken can be dropped.
+  template <typename DispatchPaint, typename StillThere>
+  void SendPaint(DispatchPaint&& sendPaint, StillThere&& stillThere) {
     pending_ = std::exchange(damage_, TRect{});
     struct DropPending {
-      TRect& pending;
-      ~DropPending() { pending = {}; }
-    } dropPending{pending_};
+      PaintDamage* damage;
+      StillThere& stillThere;
+      ~DropPending() {
+        if (stillThere()) damage->pending_ = {};
+      }
+    } dropPending{this, stillThere};
     sendPaint();
   }
 

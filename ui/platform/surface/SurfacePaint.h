@@ -16,12 +16,16 @@ class SurfacePaint {
   void Invalidate(const TRect& rect, const TRect& clientRect) { damage_.Add(rect.Intersect(clientRect)); }
   bool Damaged() const { return !damage_.Empty(); }
 
-  // Dispatches one WM_PAINT to sink for all the damage gathered; the sink may throw.
-  void SendPaint(MessageSink& sink) {
-    damage_.SendPaint([&sink] {
-      TMessage paint = PaintMessage();
-      sink.Dispatch(paint);
-    });
+  // Dispatches one WM_PAINT to sink for all the damage gathered; the sink may throw, or destroy
+  // the window, which stillThere() (touching nothing of the window) then tells.
+  template <typename StillThere>
+  void SendPaint(MessageSink& sink, StillThere&& stillThere) {
+    damage_.SendPaint(
+        [&sink] {
+          TMessage paint = PaintMessage();
+          sink.Dispatch(paint);
+        },
+        stillThere);
   }
 
   // BeginPaint: updateRect becomes the rectangle to repaint within clientRect, and nothing is left

@@ -1,9 +1,9 @@
 #pragma once
 // The window's pixels in shared memory: two wl_shm buffers, reused, so that we draw into one
-// while the compositor may still read the other. Each is a 32-bit XRGB surface (0x00RRGGBB, the
-// layout our renderer writes) of the size of the frame it holds. A free buffer of another size
-// than the last frame's is given back at once (the one a frame at a larger size left behind): it
-// would have to be made anew before its next use anyway.
+// while the compositor may still read the other. Each is a 32-bit XRGB surface (0xFFRRGGBB, the
+// layout our renderer writes; the compositor ignores the top byte) of the size of the frame it
+// holds. A free buffer of another size than the last frame's is given back at once (the one a
+// frame at a larger size left behind): it would have to be made anew before its next use anyway.
 #include <wayland-client.h>
 
 #include <cstddef>

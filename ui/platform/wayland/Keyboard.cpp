@@ -14,20 +14,23 @@ namespace {
 
 Keyboard& KeyboardOf(void* data) { return *static_cast<Keyboard*>(data); }
 
-void OnKeymap(void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size) {
+void OnKeyboardKeymap(void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size) {
   KeyboardOf(data).OnKeymap(format, fd, size);
 }
-void OnEnter(void* data, wl_keyboard*, uint32_t, wl_surface* surface, wl_array*) { KeyboardOf(data).OnEnter(surface); }
-void OnLeave(void* data, wl_keyboard*, uint32_t, wl_surface* surface) { KeyboardOf(data).OnLeave(surface); }
-void OnKey(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t state) {
+void OnKeyboardEnter(void* data, wl_keyboard*, uint32_t, wl_surface* surface, wl_array*) {
+  KeyboardOf(data).OnEnter(surface);
+}
+void OnKeyboardLeave(void* data, wl_keyboard*, uint32_t, wl_surface* surface) { KeyboardOf(data).OnLeave(surface); }
+void OnKeyboardKey(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t state) {
   KeyboardOf(data).OnKey(key, state == WL_KEYBOARD_KEY_STATE_PRESSED);
 }
-void OnModifiers(void* data, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t latched, uint32_t locked,
-                 uint32_t group) {
+void OnKeyboardModifiers(void* data, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t latched, uint32_t locked,
+                         uint32_t group) {
   KeyboardOf(data).OnModifiers(depressed, latched, locked, group);
 }
-void OnRepeatInfo(void*, wl_keyboard*, int32_t, int32_t) {}
-const wl_keyboard_listener kKeyboardListener = {OnKeymap, OnEnter, OnLeave, OnKey, OnModifiers, OnRepeatInfo};
+void OnKeyboardRepeatInfo(void*, wl_keyboard*, int32_t, int32_t) {}
+const wl_keyboard_listener kKeyboardListener = {OnKeyboardKeymap, OnKeyboardEnter,     OnKeyboardLeave,
+                                                OnKeyboardKey,    OnKeyboardModifiers, OnKeyboardRepeatInfo};
 
 // xkbcommon numbers keys as X does: the evdev code plus 8.
 constexpr uint32_t kEvdevToXkb = 8;

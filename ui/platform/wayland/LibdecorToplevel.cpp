@@ -8,18 +8,18 @@ namespace {
 
 LibdecorToplevel& LibdecorToplevelOf(void* data) { return *static_cast<LibdecorToplevel*>(data); }
 
-void OnConfigure(libdecor_frame*, libdecor_configuration* configuration, void* data) {
+void OnFrameConfigure(libdecor_frame*, libdecor_configuration* configuration, void* data) {
   LibdecorToplevelOf(data).OnConfigure(configuration);
 }
-void OnClose(libdecor_frame*, void* data) { LibdecorToplevelOf(data).OnClose(); }
-void OnCommit(libdecor_frame*, void* data) { LibdecorToplevelOf(data).OnCommit(); }
-void OnDismissPopup(libdecor_frame*, const char*, void*) {}
+void OnFrameClose(libdecor_frame*, void* data) { LibdecorToplevelOf(data).OnClose(); }
+void OnFrameCommit(libdecor_frame*, void* data) { LibdecorToplevelOf(data).OnCommit(); }
+void OnFrameDismissPopup(libdecor_frame*, const char*, void*) {}
 libdecor_frame_interface MakeFrameInterface() {
   libdecor_frame_interface callbacks = {};  // the reserved ones stay null
-  callbacks.configure = OnConfigure;
-  callbacks.close = OnClose;
-  callbacks.commit = OnCommit;
-  callbacks.dismiss_popup = OnDismissPopup;
+  callbacks.configure = OnFrameConfigure;
+  callbacks.close = OnFrameClose;
+  callbacks.commit = OnFrameCommit;
+  callbacks.dismiss_popup = OnFrameDismissPopup;
   return callbacks;
 }
 libdecor_frame_interface kFrameInterface = MakeFrameInterface();

@@ -14,30 +14,31 @@ namespace {
 
 Pointer& PointerOf(void* data) { return *static_cast<Pointer*>(data); }
 
-void OnEnter(void* data, wl_pointer*, uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
+void OnPointerEnter(void* data, wl_pointer*, uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
   PointerOf(data).OnEnter(serial, surface, wl_fixed_to_double(x), wl_fixed_to_double(y));
 }
-void OnLeave(void* data, wl_pointer*, uint32_t, wl_surface* surface) { PointerOf(data).OnLeave(surface); }
-void OnMotion(void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
+void OnPointerLeave(void* data, wl_pointer*, uint32_t, wl_surface* surface) { PointerOf(data).OnLeave(surface); }
+void OnPointerMotion(void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
   PointerOf(data).OnMotion(wl_fixed_to_double(x), wl_fixed_to_double(y));
 }
-void OnButton(void* data, wl_pointer*, uint32_t, uint32_t, uint32_t button, uint32_t state) {
+void OnPointerButton(void* data, wl_pointer*, uint32_t, uint32_t, uint32_t button, uint32_t state) {
   PointerOf(data).OnButton(button, state == WL_POINTER_BUTTON_STATE_PRESSED);
 }
-void OnAxis(void* data, wl_pointer*, uint32_t, uint32_t axis, wl_fixed_t value) {
+void OnPointerAxis(void* data, wl_pointer*, uint32_t, uint32_t axis, wl_fixed_t value) {
   PointerOf(data).OnAxis(axis, wl_fixed_to_double(value));
 }
-void OnFrame(void* data, wl_pointer*) { PointerOf(data).OnFrame(); }
-void OnAxisSource(void*, wl_pointer*, uint32_t) {}
-void OnAxisStop(void*, wl_pointer*, uint32_t, uint32_t) {}
-void OnAxisDiscrete(void* data, wl_pointer*, uint32_t axis, int32_t discrete) {
+void OnPointerFrame(void* data, wl_pointer*) { PointerOf(data).OnFrame(); }
+void OnPointerAxisSource(void*, wl_pointer*, uint32_t) {}
+void OnPointerAxisStop(void*, wl_pointer*, uint32_t, uint32_t) {}
+void OnPointerAxisDiscrete(void* data, wl_pointer*, uint32_t axis, int32_t discrete) {
   PointerOf(data).OnAxisDiscrete(axis, discrete);
 }
-void OnAxisValue120(void* data, wl_pointer*, uint32_t axis, int32_t value120) {
+void OnPointerAxisValue120(void* data, wl_pointer*, uint32_t axis, int32_t value120) {
   PointerOf(data).OnAxisValue120(axis, value120);
 }
-const wl_pointer_listener kPointerListener = {OnEnter, OnLeave,      OnMotion,   OnButton,       OnAxis,
-                                              OnFrame, OnAxisSource, OnAxisStop, OnAxisDiscrete, OnAxisValue120};
+const wl_pointer_listener kPointerListener = {
+    OnPointerEnter, OnPointerLeave,      OnPointerMotion,   OnPointerButton,       OnPointerAxis,
+    OnPointerFrame, OnPointerAxisSource, OnPointerAxisStop, OnPointerAxisDiscrete, OnPointerAxisValue120};
 
 uint16_t ButtonFlag(uint32_t button) {
   switch (button) {

@@ -13,9 +13,9 @@ namespace {
 
 WaylandWindow& WindowOf(void* data) { return *static_cast<WaylandWindow*>(data); }
 
-void OnEnter(void* data, wl_surface*, wl_output* output) { WindowOf(data).OnEnterOutput(output); }
-void OnLeave(void* data, wl_surface*, wl_output* output) { WindowOf(data).OnLeaveOutput(output); }
-const wl_surface_listener kSurfaceListener = {OnEnter, OnLeave};
+void OnSurfaceEnter(void* data, wl_surface*, wl_output* output) { WindowOf(data).OnEnterOutput(output); }
+void OnSurfaceLeave(void* data, wl_surface*, wl_output* output) { WindowOf(data).OnLeaveOutput(output); }
+const wl_surface_listener kSurfaceListener = {OnSurfaceEnter, OnSurfaceLeave};
 
 void OnPreferredScale(void* data, wp_fractional_scale_v1*, uint32_t scale120) {
   WindowOf(data).OnPreferredScale(scale120);
@@ -146,7 +146,10 @@ bool WaylandWindow::PaintIfDamaged() {
   // and again when the sink invalidates it meanwhile (a new scale).
   if (!shown_ || !paint_.Damaged() || frameCallback_ != nullptr || !buffers_.Available()) return false;
   if (!configured_ && !ScaleSure()) return false;
-  paint_.SendPaint(sink_);
+  // The message may destroy this window, and with it the connection's last other owner.
+  paint_.SendPaint(sink_, [connection = connection_, surface = surface_, window = this] {
+    return connection->windows.Find(surface) == window;
+  });
   return true;
 }
 

@@ -5,11 +5,13 @@
 #include <wayland-client.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "ui/platform/Platform.h"
 #include "ui/platform/wayland/Buffers.h"
 #include "ui/platform/wayland/Connection.h"
+#include "ui/platform/surface/BufferRetention.h"
 #include "ui/platform/surface/SurfacePaint.h"
 #include "ui/platform/wayland/Toplevel.h"
 #include "ui/platform/wayland/ToplevelIcon.h"
@@ -53,6 +55,9 @@ class WaylandWindow final : public Window, public ToplevelEvents {
   // Sends one WM_PAINT for all that was invalidated, when the compositor is ready for a frame;
   // commits a frame painted ahead of the first configure once that came.
   bool PaintIfDamaged();
+  // The buffers give back at once what the last frame does not need (Buffers.h): nothing is due.
+  std::optional<BufferRetention::Clock::time_point> BufferTrimDue() const { return std::nullopt; }
+  void TrimBuffer(BufferRetention::Clock::time_point) {}
   void OnScaleSourcesChanged() { UpdateDpi(); }
   void OnOutputRemoved(wl_output* output);
   void OnEnterOutput(wl_output* output);

@@ -10,6 +10,7 @@
 #include "ui/platform/core/EventLoop.h"
 #include "ui/platform/messagebox/MessageBox.h"
 #include "ui/platform/wayland/Connection.h"
+#include "ui/platform/wayland/WaylandWindow.h"
 
 namespace ui::platform::wayland {
 
@@ -38,7 +39,7 @@ class WaylandWindowSystem final : public WindowSystem,
   bool DispatchModal(Window& dialog) override;
 
   // The event loop's Wayland side.
-  Registry& Windows() const override { return connection_->windows; }
+  Registry& WindowsRegistry() const override { return connection_->windows; }
   bool Lost() const override { return connection_->Lost(); }
   bool DispatchEvents() override;
   bool WaitForEvents(int signalFd, int timeoutMs) override;

@@ -42,7 +42,7 @@ BackBuffer::~BackBuffer() {
   XFreeGC(connection_.display, gc_);
 }
 
-SurfaceDrawing BackBuffer::Lock(int width, int height, const TRect& painted) {
+SurfaceDrawing BackBuffer::SurfaceFor(int width, int height, const TRect& painted) {
   width = std::clamp(width, 1, kMaxCoordinate);
   height = std::clamp(height, 1, kMaxCoordinate);
   Store(retention_.ForPaint(width, height, BufferRetention::Clock::now()));

@@ -30,7 +30,7 @@ class BackBuffer {
   // BufferRetention says; the image is laid out in it at the size painted, row after row, so that
   // a narrow paint in a store made wide touches only its own pages. The window paints only when
   // no put is in flight (PutInFlight), so the server never reads an image that is being written.
-  SurfaceDrawing Lock(int width, int height, const TRect& painted = {0, 0, kMaxCoordinate, kMaxCoordinate});
+  SurfaceDrawing SurfaceFor(int width, int height, const TRect& painted);
   // Whether an image is held: none before the first paint (and none once the connection is gone).
   bool HoldsImage() const { return image_ != nullptr; }
   // Puts a rectangle of the image on the window, at the same place.

@@ -32,7 +32,7 @@ bool IsMasks(const ChannelMasks& masks, uint32_t red, uint32_t green, uint32_t b
   return masks.red == red && masks.green == green && masks.blue == blue;
 }
 
-// The named loops: one pixel at a time from the 0x00RRGGBB word, which the compiler vectorises.
+// The named loops: one pixel at a time from the 0xFFRRGGBB word, which the compiler vectorises.
 template <bool Swap>
 [[gnu::always_inline]] inline void Xrgb8888Row(const uint32_t* __restrict source, int count, uint8_t* __restrict out) {
   if constexpr (!Swap) {

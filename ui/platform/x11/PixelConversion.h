@@ -1,5 +1,5 @@
 #pragma once
-// Rows of the 32-bit surface (native uint32_t 0x00RRGGBB) written in the pixel format of the
+// Rows of the 32-bit surface (native uint32_t 0xFFRRGGBB) written in the pixel format of the
 // window's visual: TrueColor of any masks and 8 to 32 bits per pixel, or an indexed (PseudoColor,
 // StaticColor, GrayScale, StaticGray) visual through a colour cube or grey ramp with ordered
 // dithering. Pure functions of the format: no server is needed, so the tests run them directly.

@@ -168,12 +168,12 @@ void X11Window::Show(ShowCommand command) {
 void X11Window::Invalidate(const TRect& clientRect) { paint_.Invalidate(clientRect, ClientRect()); }
 
 DrawingContext& X11Window::BeginPaint(TRect& updateRect) {
-  const auto lock = [this](TRect& update) { return buffer_.Lock(width_, height_, update); };
+  const auto surfaceFor = [this](TRect& update) { return buffer_.SurfaceFor(width_, height_, update); };
   // The first paint goes whole: no input waits for it, and the first frame is one put. Later a
   // large update goes in bands, the rest left damaged for the loop's next turns: a wheel step that
   // arrives meanwhile is answered after one band, not after the whole window.
-  if (!buffer_.HoldsImage()) return paint_.Begin(updateRect, ClientRect(), lock);
-  return paint_.BeginTopBand(updateRect, ClientRect(), lock);
+  if (!buffer_.HoldsImage()) return paint_.Begin(updateRect, ClientRect(), surfaceFor);
+  return paint_.BeginTopBand(updateRect, ClientRect(), surfaceFor);
 }
 
 void X11Window::EndPaint() {
@@ -188,16 +188,20 @@ bool X11Window::PaintIfDamaged() {
   // As a Wayland window waits for its frame callback: the next paint writes the shared image, so
   // it waits until the server has read the last one. The completion event brings it.
   if (!mapped_ || !paint_.Damaged() || buffer_.PutInFlight()) return false;
-  paint_.SendPaint(sink_);
+  paint_.SendPaint(sink_, StillThere());
   return true;
 }
 
 void X11Window::DispatchPointer(TMessage message, TPoint screen, TPoint client) {
   eventPointer_ = PointerAt{screen, client};
+  // The message may destroy this window: the position is forgotten only by a window still there.
   struct Forget {
-    std::optional<PointerAt>& pointer;
-    ~Forget() { pointer.reset(); }
-  } forget{eventPointer_};
+    X11Window* window;
+    Presence stillThere;
+    ~Forget() {
+      if (stillThere()) window->eventPointer_.reset();
+    }
+  } forget{this, StillThere()};
   Dispatch(message);
 }
 

@@ -69,6 +69,15 @@ class X11Window final : public Window {
   void WritePendingIcon();
   void OnConfigure(const XConfigureEvent& event);
   void Dispatch(TMessage message) { connection_->windows.Dispatch(*this, message); }
+  // Whether this window still exists after a message, which may destroy it, and with it the
+  // connection's last other owner: the registry asked, by handle, nothing of the window touched.
+  struct Presence {
+    std::shared_ptr<Connection> connection;
+    ::Window handle;
+    const X11Window* window;
+    bool operator()() const { return connection->windows.Find(handle) == window; }
+  };
+  Presence StillThere() const { return {connection_, handle_, this}; }
 
   std::shared_ptr<Connection> connection_;
   MessageSink& sink_;
@@ -84,7 +93,7 @@ class X11Window final : public Window {
     TPoint screen;
     TPoint client;
   };
-  std::optional<PointerAt> eventPointer_;  // where the button event being handled is, both ways
+  std::optional<PointerAt> eventPointer_;  // where the pointer event being handled is, both ways
   SurfacePaint paint_;
   BackBuffer buffer_;
 };

@@ -12,11 +12,10 @@
 #include "ui/platform/core/EventLoop.h"
 #include "ui/platform/messagebox/MessageBox.h"
 #include "ui/platform/x11/Connection.h"
+#include "ui/platform/x11/X11Window.h"
 #include "ui/platform/x11/XInputPointer.h"
 
 namespace ui::platform::x11 {
-
-class X11Window;
 
 class X11WindowSystem final : public WindowSystem,
                               private messagebox::BoxHost,
@@ -40,7 +39,7 @@ class X11WindowSystem final : public WindowSystem,
   bool DispatchModal(Window& dialog) override;
 
   // The event loop's X side.
-  Registry& Windows() const override { return connection_->windows; }
+  Registry& WindowsRegistry() const override { return connection_->windows; }
   bool Lost() const override { return connection_->Lost(); }
   bool DispatchEvents() override;
   void AfterEvents() override;

@@ -112,7 +112,7 @@ bool XInputPointer::Handle(XEvent& event) {
   switch (event.xcookie.evtype) {
     case XI_Enter:
       // The valuators moved while the pointer was elsewhere: their values now are the baseline.
-      Describe(static_cast<const XIEnterEvent*>(event.xcookie.data)->sourceid);
+      QueryScrollAxes(static_cast<const XIEnterEvent*>(event.xcookie.data)->sourceid);
       break;
     case XI_DeviceChanged: {
       const auto* changed = static_cast<const XIDeviceChangedEvent*>(event.xcookie.data);
@@ -133,7 +133,7 @@ bool XInputPointer::Handle(XEvent& event) {
   return true;
 }
 
-void XInputPointer::Describe(int sourceId) {
+void XInputPointer::QueryScrollAxes(int sourceId) {
   int count = 0;
   const ErrorTrap trap(connection_.display);  // a device may be gone meanwhile: no fault of ours
   XIDeviceInfo* info = XIQueryDevice(connection_.display, sourceId, &count);
@@ -151,7 +151,7 @@ void XInputPointer::OnMotion(const XIDeviceEvent& event) {
   const std::vector<ValuatorValue> values = ValuesSet(event.valuators);
   if (!scrolling_.Knows(event.sourceid)) {
     // Unknown until now: this motion is its baseline.
-    Describe(event.sourceid);
+    QueryScrollAxes(event.sourceid);
     scrolling_.Motion(event.sourceid, values);
   }
   const std::vector<WheelStep> steps = scrolling_.Motion(event.sourceid, values);

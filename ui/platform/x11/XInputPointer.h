@@ -25,7 +25,8 @@ class XInputPointer {
   bool Handle(XEvent& event);
 
  private:
-  void Describe(int sourceId);
+  // Asks the server for the device's scroll axes and their values now (a round trip).
+  void QueryScrollAxes(int sourceId);
   void OnMotion(const XIDeviceEvent& event);
   void OnButton(const XIDeviceEvent& event);
 
