@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs, on Debian 12 as root, what WheelView needs and the machine lacks; installs nothing
-# when everything is there. Never changes the machine's apt configuration.
+# Installs, on Debian 12 or 13 as root, what WheelView needs and the machine lacks; installs
+# nothing when everything is there. Never changes the machine's apt configuration. Where the
+# releases differ, apt is asked what this one has, never a table of release names.
 #
 #   install-deps.sh            building, running and testing (what ./scripts/test.sh needs)
 #   install-deps.sh --build    building the program only
@@ -46,8 +47,10 @@ packages=(
   desktop-file-utils appstream libxml2-utils
   # the viewers bench/startup.sh measures wheelview beside
   feh nsxiv
-  # fuzzing (clang with libFuzzer and the sanitizers' runtimes), and XTest for the soak's driver
-  clang libclang-rt-14-dev libxtst-dev
+  # fuzzing (clang with libFuzzer and the sanitizers' runtimes, whose package is named after
+  # clang's version: the release's default clang depends on its own), and XTest for the soak's
+  # driver
+  clang libclang-rt-dev libxtst-dev
   # the headless compositors, screenshot tool, IPC client and virtual keyboard the Wayland tests
   # drive; sway's Xwayland for the X11 window's fine scrolling; KWin for fractional scales, with
   # its title bars and the D-Bus client its scripting is reached through
@@ -115,13 +118,24 @@ if [[ -n "$add_arm64" ]] && ! dpkg --print-foreign-architectures | grep -qx arm6
   dpkg --add-architecture arm64
 fi
 
+# Packages only some releases have, each wanted where apt knows it. KDE's global shortcuts (KWin's
+# alt+F4) run in their own daemon since KDE Frameworks 6; KWin 5 has them built in. Asked only
+# when it is missing: the package lists are fetched when the machine has none (a fresh system).
+export DEBIAN_FRONTEND=noninteractive
+if [[ " ${packages[*]} " == *" kwin-x11 "* ]]; then
+  for p in kglobalacceld; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" && { packages+=("$p"); continue; }
+    compgen -G "/var/lib/apt/lists/*_Packages" >/dev/null || apt-get -o DPkg::Lock::Timeout=600 update -qq
+    apt-cache show "$p" >/dev/null 2>&1 && packages+=("$p")
+  done
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
 done
 if ((${#missing[@]})); then
   echo "install-deps: installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
   install_missing() {
     apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
   }
