@@ -36,8 +36,23 @@ void OnAxisDiscrete(void* data, wl_pointer*, uint32_t axis, int32_t discrete) {
 void OnAxisValue120(void* data, wl_pointer*, uint32_t axis, int32_t value120) {
   PointerOf(data).OnAxisValue120(axis, value120);
 }
-const wl_pointer_listener kPointerListener = {OnEnter, OnLeave,      OnMotion,   OnButton,       OnAxis,
-                                              OnFrame, OnAxisSource, OnAxisStop, OnAxisDiscrete, OnAxisValue120};
+// Set member by member on a zeroed listener: newer libwayland adds members for events of seat
+// versions above the one bound (8), which it never sends, and a positional list for the older
+// one would leave them out (-Wmissing-field-initializers).
+constexpr wl_pointer_listener kPointerListener = [] {
+  wl_pointer_listener listener{};
+  listener.enter = OnEnter;
+  listener.leave = OnLeave;
+  listener.motion = OnMotion;
+  listener.button = OnButton;
+  listener.axis = OnAxis;
+  listener.frame = OnFrame;
+  listener.axis_source = OnAxisSource;
+  listener.axis_stop = OnAxisStop;
+  listener.axis_discrete = OnAxisDiscrete;
+  listener.axis_value120 = OnAxisValue120;
+  return listener;
+}();
 
 uint16_t ButtonFlag(uint32_t button) {
   switch (button) {
