@@ -45,6 +45,8 @@ packages=(
   imagemagick
   # validators of the installed desktop files
   desktop-file-utils appstream libxml2-utils
+  # the maker of the Debian 13 stage's system, and of the packaging stage's Debian 12 one
+  mmdebstrap
   # the viewers bench/startup.sh measures wheelview beside
   feh nsxiv
   # fuzzing (clang with libFuzzer and the sanitizers' runtimes, whose package is named after
@@ -73,12 +75,12 @@ windows_packages=(
 
 # The release (scripts/release.sh) and its checks (scripts/test-packaging.sh): Debian's package
 # tools and lintian, wixl for the installer (msitools to read it back, olefile to pin what wixl
-# takes from the clock or at random), a chroot maker for the install test, a shortcut reader,
+# takes from the clock or at random), a shortcut reader,
 # diffoscope to explain a difference between two releases, hardening-check (devscripts) to read
 # the package's binary, and the tools that vary the check's second build (faketime, disorderfs).
 release_packages=(
   debhelper dpkg-dev fakeroot lintian wixl msitools python3-olefile zip xz-utils
-  mmdebstrap liblnk-utils diffoscope-minimal devscripts faketime disorderfs
+  liblnk-utils diffoscope-minimal devscripts faketime disorderfs
 )
 
 # The arm64 program (scripts/build-arm64.sh, scripts/test-arm64.sh) and package: Debian's cross
