@@ -35,7 +35,7 @@ echo "== Debian 13: the build, the unit and the end-to-end tests on a fresh syst
 "$root/scripts/test-debian13.sh" "$build"
 
 # --- packaging: the release's Linux artifacts made twice and compared, lintian, the Debian
-# package installed, run and purged on a minimal Debian 12 chroot, and the Windows installer
+# package installed, run and purged on minimal Debian 12 and 13 chroots, and the Windows installer
 # (with the Windows stage's executable) installed, upgraded, run and removed under Wine.
 echo "== packaging"
 "$root/scripts/test-packaging.sh" "$build"
