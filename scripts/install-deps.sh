@@ -120,16 +120,13 @@ if [[ -n "$add_arm64" ]] && ! dpkg --print-foreign-architectures | grep -qx arm6
   dpkg --add-architecture arm64
 fi
 
-# Packages only some releases have, each wanted where apt knows it. KDE's global shortcuts (KWin's
-# alt+F4) run in their own daemon since KDE Frameworks 6; KWin 5 has them built in. Asked only
-# when it is missing: the package lists are fetched when the machine has none (a fresh system).
+# KWin 6 leaves its global shortcuts (its alt+F4) to a daemon of their own, a package the releases
+# with KWin 5 lack (it has them built in): wanted where apt knows it, asked only while it is not
+# installed. A fresh system has no package lists to ask: they are fetched first.
 export DEBIAN_FRONTEND=noninteractive
-if [[ " ${packages[*]} " == *" kwin-x11 "* ]]; then
-  for p in kglobalacceld; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" && { packages+=("$p"); continue; }
-    compgen -G "/var/lib/apt/lists/*_Packages" >/dev/null || apt-get -o DPkg::Lock::Timeout=600 update -qq
-    apt-cache show "$p" >/dev/null 2>&1 && packages+=("$p")
-  done
+if [[ " ${packages[*]} " == *" kwin-x11 "* ]] && ! dpkg-query -W -f='${Status}' kglobalacceld 2>/dev/null | grep -q "ok installed"; then
+  compgen -G "/var/lib/apt/lists/*_Packages*" >/dev/null || apt-get -o DPkg::Lock::Timeout=600 update -qq
+  if apt-cache show kglobalacceld >/dev/null 2>&1; then packages+=(kglobalacceld); fi
 fi
 
 missing=()
