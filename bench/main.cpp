@@ -15,6 +15,17 @@
 
 namespace {
 
+// A run that failed or skipped itself: google-benchmark 1.8 replaced the flag error_occurred by
+// the reason skipped.
+template <typename Run>
+bool Skipped(const Run& run) {
+  if constexpr (requires { run.skipped; }) {
+    return run.skipped != 0;
+  } else {
+    return run.error_occurred;
+  }
+}
+
 // Keeps the CPU time of every run by benchmark name, to compare medians afterwards. CPU time, not
 // wall time: everything measured is single-threaded and CPU-bound (page faults included), and on a
 // shared machine the wall clock mostly measures the neighbours.
@@ -24,7 +35,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) reported_.insert(run.run_name.function_name);
     for (const Run& run : runs) {
-      if (run.error_occurred) continue;
+      if (Skipped(run)) continue;
       const double ms = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
       if (run.run_type == Run::RT_Iteration) times_[run.run_name.function_name].push_back(ms);
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") medians_[run.run_name.function_name] = ms;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs, on Debian 12 as root, what WheelView needs and the machine lacks; installs nothing
-# when everything is there. Never changes the machine's apt configuration.
+# Installs, on Debian 12 or 13 as root, what WheelView needs and the machine lacks; installs
+# nothing when everything is there. Never changes the machine's apt configuration. Where the
+# releases differ, apt is asked what this one has, never a table of release names.
 #
 #   install-deps.sh            building, running and testing (what ./scripts/test.sh needs)
 #   install-deps.sh --build    building the program only
@@ -44,10 +45,14 @@ packages=(
   imagemagick
   # validators of the installed desktop files
   desktop-file-utils appstream libxml2-utils
+  # the maker of the Debian 13 stage's system, and of the packaging stage's Debian 12 one
+  mmdebstrap
   # the viewers bench/startup.sh measures wheelview beside
   feh nsxiv
-  # fuzzing (clang with libFuzzer and the sanitizers' runtimes), and XTest for the soak's driver
-  clang libclang-rt-14-dev libxtst-dev
+  # fuzzing (clang with libFuzzer and the sanitizers' runtimes, whose package is named after
+  # clang's version: the release's default clang depends on its own), and XTest for the soak's
+  # driver
+  clang libclang-rt-dev libxtst-dev
   # the headless compositors, screenshot tool, IPC client and virtual keyboard the Wayland tests
   # drive; sway's Xwayland for the X11 window's fine scrolling; KWin for fractional scales, with
   # its title bars and the D-Bus client its scripting is reached through
@@ -70,12 +75,12 @@ windows_packages=(
 
 # The release (scripts/release.sh) and its checks (scripts/test-packaging.sh): Debian's package
 # tools and lintian, wixl for the installer (msitools to read it back, olefile to pin what wixl
-# takes from the clock or at random), a chroot maker for the install test, a shortcut reader,
+# takes from the clock or at random), a shortcut reader,
 # diffoscope to explain a difference between two releases, hardening-check (devscripts) to read
 # the package's binary, and the tools that vary the check's second build (faketime, disorderfs).
 release_packages=(
   debhelper dpkg-dev fakeroot lintian wixl msitools python3-olefile zip xz-utils
-  mmdebstrap liblnk-utils diffoscope-minimal devscripts faketime disorderfs
+  liblnk-utils diffoscope-minimal devscripts faketime disorderfs
 )
 
 # The arm64 program (scripts/build-arm64.sh, scripts/test-arm64.sh) and package: Debian's cross
@@ -115,13 +120,21 @@ if [[ -n "$add_arm64" ]] && ! dpkg --print-foreign-architectures | grep -qx arm6
   dpkg --add-architecture arm64
 fi
 
+# KWin 6 leaves its global shortcuts (its alt+F4) to a daemon of their own, a package the releases
+# with KWin 5 lack (it has them built in): wanted where apt knows it, asked only while it is not
+# installed. A fresh system has no package lists to ask: they are fetched first.
+export DEBIAN_FRONTEND=noninteractive
+if [[ " ${packages[*]} " == *" kwin-x11 "* ]] && ! dpkg-query -W -f='${Status}' kglobalacceld 2>/dev/null | grep -q "ok installed"; then
+  compgen -G "/var/lib/apt/lists/*_Packages*" >/dev/null || apt-get -o DPkg::Lock::Timeout=600 update -qq
+  if apt-cache show kglobalacceld >/dev/null 2>&1; then packages+=(kglobalacceld); fi
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
 done
 if ((${#missing[@]})); then
   echo "install-deps: installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
   install_missing() {
     apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
   }

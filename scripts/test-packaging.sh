@@ -2,7 +2,7 @@
 # The packaging stage: the release's Linux artifacts made twice and compared (scripts/release.sh
 # --linux --check), lintian on the Debian source package and packages (amd64 and arm64), their
 # binary's hardening (tests/packaging/test_hardening.py), the amd64 package
-# installed on a minimal Debian 12 chroot, run and purged (tests/packaging/test_deb_install.py), and the Windows installer
+# installed on minimal Debian 12 and Debian 13 chroots, run and purged (tests/packaging/test_deb_install.py), and the Windows installer
 # installed, upgraded, run and removed under Wine (tests/packaging/test_msi.py).
 #
 # usage: test-packaging.sh [BUILD_DIR]
@@ -34,7 +34,7 @@ echo "== packaging: the packages' hardening ($((SECONDS - started)) s so far)"
 (cd "$root/tests/packaging" && WHEELVIEW_DIST="$work/dist" WHEELVIEW_VERSION="$version" \
   PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 -m unittest -v test_hardening)
 
-echo "== packaging: the package on a minimal Debian 12 system ($((SECONDS - started)) s so far)"
+echo "== packaging: the package on minimal Debian 12 and 13 systems ($((SECONDS - started)) s so far)"
 cmake --build "$build" --target decode_picture -j2  # the reference decode for the screenshot check
 (cd "$root/tests/packaging" && WHEELVIEW_DEB="$deb" WHEELVIEW_CHROOT="$work/chroot" \
   WHEELVIEW_E2E_HELPERS="$build/tests/e2e" PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 -m unittest -v test_deb_install)

@@ -4,8 +4,9 @@
 # build with AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets (every corpus
 # replayed, then FUZZ_SECONDS, default 15, of fuzzing each), the Wayland stage in a headless
 # compositor, the Windows program cross-built and tested under Wine, the arm64 program
-# cross-built and tested under emulation, the packaging stage
-# (scripts/test-packaging.sh), and the benchmarks once, briefly.
+# cross-built and tested under emulation, the build and its unit and end-to-end tests on a fresh
+# Debian 13 system (scripts/test-debian13.sh), the packaging stage (scripts/test-packaging.sh),
+# and the benchmarks once, briefly.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
@@ -30,8 +31,11 @@ BUILD_DIR="$build-windows" HOST_BUILD_DIR="$build" "$root/scripts/test-windows.s
 
 BUILD_DIR="$build-arm64" HOST_BUILD_DIR="$build" "$root/scripts/test-arm64.sh"
 
+echo "== Debian 13: the build, the unit and the end-to-end tests on a fresh system"
+"$root/scripts/test-debian13.sh" "$build"
+
 # --- packaging: the release's Linux artifacts made twice and compared, lintian, the Debian
-# package installed, run and purged on a minimal Debian 12 chroot, and the Windows installer
+# package installed, run and purged on minimal Debian 12 and 13 chroots, and the Windows installer
 # (with the Windows stage's executable) installed, upgraded, run and removed under Wine.
 echo "== packaging"
 "$root/scripts/test-packaging.sh" "$build"

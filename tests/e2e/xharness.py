@@ -228,6 +228,20 @@ class XSession(Session):
         return [int(match, 16) for match in re.findall(r"^\s+(0x[0-9a-f]+)", text, re.MULTILINE)]
 
 
+# KWin 6 leaves its shortcuts (alt+F4) to KDE's daemon, which a desktop session starts first (from
+# its autostart entry): here too, KWin starting once the daemon owns its name on the bus. KWin 5
+# has them built in, and no such entry.
+KWIN_X11 = """daemon="$(sed -n 's/^Exec=//p' /etc/xdg/autostart/kglobalacceld.desktop 2>/dev/null)"
+if [ -n "$daemon" ]; then
+  $daemon &
+  until dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+      org.freedesktop.DBus.NameHasOwner string:org.kde.kglobalaccel | grep -q 'boolean true'; do
+    kill -0 $! || exit 1
+    sleep 0.05
+  done
+fi
+exec kwin_x11 --replace"""
+
 # The other window managers, each as it starts in a session of its own; xfwm4, mutter and KWin
 # keep their settings in services they reach over a D-Bus session bus. KWin publishes _NET_WORKAREA
 # only once a window reserves space: start it with a dock.
@@ -236,7 +250,7 @@ WINDOW_MANAGERS = {
     "fluxbox": ["fluxbox"],
     "icewm": ["icewm"],
     "mutter": ["dbus-run-session", "--", "mutter", "--x11", "--replace"],
-    "kwin_x11": ["dbus-run-session", "--", "kwin_x11", "--replace"],
+    "kwin_x11": ["dbus-run-session", "--", "sh", "-c", KWIN_X11],
 }
 
 

@@ -74,7 +74,7 @@ expect_xpath "$metainfo" "/component/launchable[@type='desktop-id']" "/component
 expect_xpath "$metainfo" "/component/releases/release[1]/@version" "/component/releases/release[1]/@version" "$version"
 expect_xpath "$metainfo" "count(/component/content_rating)" "count(/component/content_rating)" "1"
 check "metainfo has a summary, a description and a developer name" \
-  test "$(xpath 'boolean(/component/summary[normalize-space()] and /component/description/p and /component/developer_name[normalize-space()])' "$metainfo")" = true
+  test "$(xpath 'boolean(/component/summary[normalize-space()] and /component/description/p and /component/developer/name[normalize-space()])' "$metainfo")" = true
 check "metainfo release has a date" \
   grep -qE '^[0-9]{4}-[0-9]{2}-[0-9]{2}$' <<<"$(xpath 'string(/component/releases/release[1]/@date)' "$metainfo")"
 

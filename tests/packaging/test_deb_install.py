@@ -1,4 +1,5 @@
-"""The Debian package on a minimal Debian 12 system: a chroot made by mmdebstrap; an older package
+"""The Debian package on a minimal Debian 12 system and on a Debian 13 one, each a chroot made by
+mmdebstrap (the package is built on Debian 12; its Depends are met on both): an older package
 installed by apt with the dependencies it resolves, then this one over it (every file of the new
 package in place, nothing of the old one's left); the installed /usr/bin/wheelview run in Xvfb
 (its title, a wheel step, the picture) and the package's autopkgtest (debian/tests/control: its
@@ -11,7 +12,7 @@ bytes appended (it runs all the same) and with a file this one no longer has: a 
 same tree would cost the stage minutes for the same proof.
 
 scripts/test-packaging.sh sets the environment: WHEELVIEW_DEB (the package), WHEELVIEW_CHROOT (an
-empty folder for the system) and WHEELVIEW_E2E_HELPERS (decode_picture, built for this machine)."""
+empty folder for the systems) and WHEELVIEW_E2E_HELPERS (decode_picture, built for this machine)."""
 
 import hashlib
 import os
@@ -29,9 +30,14 @@ ID = "org.wheelview.WheelView"
 INSTALLED = ["/usr/bin/wheelview", f"/usr/share/applications/{ID}.desktop", f"/usr/share/metainfo/{ID}.metainfo.xml",
              "/usr/share/man/man1/wheelview.1.gz", "/usr/share/doc/wheelview/copyright"] + \
             [f"/usr/share/icons/hicolor/{s}x{s}/apps/{ID}.png" for s in (16, 24, 32, 48, 256)]
-# Debian 12 with its updates, as a user's system has it.
-SOURCES = ["deb http://deb.debian.org/debian bookworm main", "deb http://deb.debian.org/debian bookworm-updates main",
-           "deb http://deb.debian.org/debian-security bookworm-security main"]
+
+
+def sources(release):
+    """A release with its updates, as a user's system has it."""
+    return [f"deb http://deb.debian.org/debian {release} main", f"deb http://deb.debian.org/debian {release}-updates main",
+            f"deb http://deb.debian.org/debian-security {release}-security main"]
+
+
 SOURCE = os.path.join(os.path.dirname(__file__), "..", "..")
 OLD_VERSION = "0.9.0.0"
 OLD_ONLY = "/usr/share/doc/wheelview/README.old-release"
@@ -96,14 +102,17 @@ def make_older_package(deb, folder):
     return older
 
 
-class DebianPackageTest(unittest.TestCase):
+class DebianPackageTest:
+    """The checks on one release's system (release: its code name), made for each release below."""
+    release = None
     root = None
 
     @classmethod
     def setUpClass(cls):
-        cls.root = os.environ["WHEELVIEW_CHROOT"]
-        subprocess.run(["mmdebstrap", "--quiet", "--mode=root", "--variant=minbase", "bookworm", cls.root] + SOURCES,
-                       check=True, timeout=900)
+        cls.root = os.path.join(os.environ["WHEELVIEW_CHROOT"], cls.release)
+        os.makedirs(cls.root)
+        subprocess.run(["mmdebstrap", "--quiet", "--mode=root", "--variant=minbase", cls.release, cls.root]
+                       + sources(cls.release), check=True, timeout=900)
 
     @classmethod
     def tearDownClass(cls):
@@ -200,6 +209,14 @@ class DebianPackageTest(unittest.TestCase):
                 program.turn_wheel(button)
             session._end(program.process)  # SIGTERM: the program's end request
             self.assertEqual(program.process.returncode, 0)
+
+
+class OnDebian12(DebianPackageTest, unittest.TestCase):
+    release = "bookworm"
+
+
+class OnDebian13(DebianPackageTest, unittest.TestCase):
+    release = "trixie"
 
 
 if __name__ == "__main__":

@@ -36,9 +36,23 @@ void OnPointerAxisDiscrete(void* data, wl_pointer*, uint32_t axis, int32_t discr
 void OnPointerAxisValue120(void* data, wl_pointer*, uint32_t axis, int32_t value120) {
   PointerOf(data).OnAxisValue120(axis, value120);
 }
-const wl_pointer_listener kPointerListener = {
-    OnPointerEnter, OnPointerLeave,      OnPointerMotion,   OnPointerButton,       OnPointerAxis,
-    OnPointerFrame, OnPointerAxisSource, OnPointerAxisStop, OnPointerAxisDiscrete, OnPointerAxisValue120};
+// Set member by member on a zeroed listener: newer libwayland adds members for events of seat
+// versions above the one bound (8), which it never sends, and a positional list for the older
+// one would leave them out (-Wmissing-field-initializers).
+constexpr wl_pointer_listener kPointerListener = [] {
+  wl_pointer_listener listener{};
+  listener.enter = OnPointerEnter;
+  listener.leave = OnPointerLeave;
+  listener.motion = OnPointerMotion;
+  listener.button = OnPointerButton;
+  listener.axis = OnPointerAxis;
+  listener.frame = OnPointerFrame;
+  listener.axis_source = OnPointerAxisSource;
+  listener.axis_stop = OnPointerAxisStop;
+  listener.axis_discrete = OnPointerAxisDiscrete;
+  listener.axis_value120 = OnPointerAxisValue120;
+  return listener;
+}();
 
 uint16_t ButtonFlag(uint32_t button) {
   switch (button) {

@@ -15,7 +15,15 @@ WaylandWindow& WindowOf(void* data) { return *static_cast<WaylandWindow*>(data);
 
 void OnSurfaceEnter(void* data, wl_surface*, wl_output* output) { WindowOf(data).OnEnterOutput(output); }
 void OnSurfaceLeave(void* data, wl_surface*, wl_output* output) { WindowOf(data).OnLeaveOutput(output); }
-const wl_surface_listener kSurfaceListener = {OnSurfaceEnter, OnSurfaceLeave};
+// Set member by member on a zeroed listener: newer libwayland adds members for events of
+// compositor versions above the one bound (4), which it never sends, and a positional list for
+// the older one would leave them out (-Wmissing-field-initializers).
+constexpr wl_surface_listener kSurfaceListener = [] {
+  wl_surface_listener listener{};
+  listener.enter = OnSurfaceEnter;
+  listener.leave = OnSurfaceLeave;
+  return listener;
+}();
 
 void OnPreferredScale(void* data, wp_fractional_scale_v1*, uint32_t scale120) {
   WindowOf(data).OnPreferredScale(scale120);
