@@ -12,23 +12,28 @@ import xharness as xh
 # The docked panel's width: every window manager's work area starts right of it.
 DOCK = 100
 # (window manager or None for none, the work area it publishes beside the dock (fluxbox's toolbar
-# and icewm's task bar take the bottom), its frame's extents (left, right, top, bottom), the corner
-# where the frame of the 948 x 587 client lands), worked out by hand: openbox's frame is 950 x
-# 612, 100 + (1820 - 950) / 2 = 535, (1080 - 612) / 2 = 234; the odd pixel goes right and down.
+# and icewm's task bar take the bottom), and for each frame its releases draw, Debian 12's first
+# and then Debian 13's where its theme differs, the frame's extents (left, right, top, bottom) and
+# the corner where the frame of the 948 x 587 client lands), worked out by hand: openbox's frame
+# is 950 x 612, 100 + (1820 - 950) / 2 = 535, (1080 - 612) / 2 = 234; the odd pixel goes right
+# and down.
 WINDOW_MANAGERS = [
-    ("openbox", (DOCK, 0, 1820, 1080), (1, 1, 20, 5), (535, 234)),
-    ("xfwm4", (DOCK, 0, 1820, 1080), (5, 5, 29, 5), (531, 229)),     # 958 x 621: 862 / 2, 459 / 2
-    ("fluxbox", (DOCK, 0, 1820, 1060), (1, 1, 20, 4), (535, 224)),   # 950 x 611: 870 / 2, 449 / 2
-    ("icewm", (DOCK, 0, 1820, 1054), (5, 5, 24, 5), (531, 219)),     # 958 x 616: 862 / 2, 438 / 2
-    ("mutter", (DOCK, 0, 1820, 1080), (0, 0, 37, 0), (536, 228)),    # 948 x 624: 872 / 2, 456 / 2
-    ("kwin_x11", (DOCK, 0, 1820, 1080), (0, 0, 41, 0), (536, 226)),  # 948 x 628: 872 / 2, 452 / 2
-    (None, None, (0, 0, 0, 0), (486, 246)),  # no work area published: the screen's, 972 / 2, 493 / 2
+    ("openbox", (DOCK, 0, 1820, 1080), {(1, 1, 20, 5): (535, 234)}),
+    ("xfwm4", (DOCK, 0, 1820, 1080), {(5, 5, 29, 5): (531, 229)}),     # 958 x 621: 862 / 2, 459 / 2
+    ("fluxbox", (DOCK, 0, 1820, 1060), {(1, 1, 20, 4): (535, 224)}),   # 950 x 611: 870 / 2, 449 / 2
+    ("icewm", (DOCK, 0, 1820, 1054), {(5, 5, 24, 5): (531, 219),       # 958 x 616: 862 / 2, 438 / 2
+                                      (4, 4, 24, 4): (532, 219)}),     # 956 x 615: 864 / 2, 439 / 2
+    ("mutter", (DOCK, 0, 1820, 1080), {(0, 0, 37, 0): (536, 228),      # 948 x 624: 872 / 2, 456 / 2
+                                       (0, 0, 39, 0): (536, 227)}),    # 948 x 626: 872 / 2, 454 / 2
+    ("kwin_x11", (DOCK, 0, 1820, 1080), {(0, 0, 41, 0): (536, 226),    # 948 x 628: 872 / 2, 452 / 2
+                                         (1, 1, 36, 1): (535, 228)}),  # 950 x 624: 870 / 2, 456 / 2
+    (None, None, {(0, 0, 0, 0): (486, 246)}),  # no work area published: the screen's, 972 / 2, 493 / 2
 ]
 
 
 class WindowManagers(unittest.TestCase):
     def test_frame_centred_picture_shown_and_closed(self):
-        for name, workarea, extents, corner in WINDOW_MANAGERS:
+        for name, workarea, frames in WINDOW_MANAGERS:
             with self.subTest(name or "none"), xh.XSession(window_manager=name or False, dock=DOCK) as session:
                 if name:
                     # Waited for: a window manager may publish the whole screen before it has read the dock.
@@ -36,8 +41,9 @@ class WindowManagers(unittest.TestCase):
                 program = session.launch()
                 client = program.wait_viewable()
                 self.assertEqual((client.width, client.height), xh.CLIENT_96)
-                if name:
-                    self.assertEqual(xh.wait_until(program.frame_extents, "_NET_FRAME_EXTENTS"), extents)
+                extents = xh.wait_until(program.frame_extents, "_NET_FRAME_EXTENTS") if name else (0, 0, 0, 0)
+                self.assertIn(extents, frames, "a frame of one of the releases the table knows")
+                corner = frames[extents]
                 left, right, top, bottom = extents
                 # Polled: fluxbox tells the frame only when it maps the window, which then moves once.
                 xh.wait_until(lambda: ((g := program.geometry()).x - left, g.y - top) == corner,
