@@ -53,34 +53,19 @@ StretchPath Fastest() {
   return fastest;
 }
 
-// Into a surface or a converted image, whose size clips what is painted.
-template <typename Target>
-void StretchInto(const BitmapView& source, const Target& target, bool hasPixels, const TRect& dest, const TRect& clip,
-                 StretchPath path) {
-  if (source.Empty() || dest.IsEmpty() || !hasPixels) return;
-  const TRect area = clip.Intersect(dest).Intersect({0, 0, target.Width, target.Height});
+}  // namespace
+
+// The target's size clips what is painted.
+void StretchBitmap(const BitmapView& source, const PaintTarget& target, const TRect& dest, const TRect& clip,
+                   StretchPath path) {
+  if (source.Empty() || dest.IsEmpty() || !HasPixels(target)) return;
+  const TRect area = clip.Intersect(dest).Intersect(BoundsOf(target));
   if (area.IsEmpty()) return;
   stretch::RowTarget rows(target, area);
   Paint(source, rows, dest, area, path);
 }
 
-}  // namespace
-
-void StretchBitmap(const BitmapView& source, const Surface& target, const TRect& dest, const TRect& clip,
-                   StretchPath path) {
-  StretchInto(source, target, target.Pixels != nullptr, dest, clip, path);
-}
-
-void StretchBitmap(const BitmapView& source, const ConvertedImage& target, const TRect& dest, const TRect& clip,
-                   StretchPath path) {
-  StretchInto(source, target, target.Bytes != nullptr, dest, clip, path);
-}
-
-void StretchBitmap(const BitmapView& source, const Surface& target, const TRect& dest, const TRect& clip) {
-  StretchBitmap(source, target, dest, clip, Fastest());
-}
-
-void StretchBitmap(const BitmapView& source, const ConvertedImage& target, const TRect& dest, const TRect& clip) {
+void StretchBitmap(const BitmapView& source, const PaintTarget& target, const TRect& dest, const TRect& clip) {
   StretchBitmap(source, target, dest, clip, Fastest());
 }
 

@@ -5,19 +5,16 @@
 
 #include "ui/classes/Types.h"
 #include "ui/platform/Platform.h"
-#include "ui/platform/surface/ConvertedImage.h"
-#include "ui/platform/surface/Surface.h"
+#include "ui/platform/surface/PaintTarget.h"
 
 namespace ui::platform {
 
-// Draws the whole of source scaled into dest (surface coordinates), writing only the pixels that
+// Draws the whole of source scaled into dest (target coordinates), writing only the pixels that
 // lie inside clip. Destination pixel (x, y) of dest takes source pixel
-// (floor((x - dest.Left) * srcW / destW), floor((y - dest.Top) * srcH / destH)).
-void StretchBitmap(const BitmapView& source, const Surface& target, const TRect& dest, const TRect& clip);
-// The same into an image in another pixel format: each destination row is stretched into a
-// 32-bit row and converted into the image at once, so every pixel takes one source pixel's colour
-// converted as the image's conversion converts it.
-void StretchBitmap(const BitmapView& source, const ConvertedImage& target, const TRect& dest, const TRect& clip);
+// (floor((x - dest.Left) * srcW / destW), floor((y - dest.Top) * srcH / destH)). Into an image in
+// another pixel format, each destination row is stretched into a 32-bit row and converted into the
+// image at once, so every pixel takes one source pixel's colour as the image's conversion makes it.
+void StretchBitmap(const BitmapView& source, const PaintTarget& target, const TRect& dest, const TRect& clip);
 
 // The instructions a stretch may use. Every path paints the same pixels; the plain one runs on any
 // CPU, and StretchBitmap above takes the fastest the CPU has.
@@ -33,9 +30,7 @@ enum class StretchPath {
 // one of these.
 std::vector<StretchPath> StretchPathsOfThisCpu();
 const char* StretchPathName(StretchPath path);  // "Plain", "Ssse3", "Avx2", "Avx512Vbmi", "Neon"
-void StretchBitmap(const BitmapView& source, const Surface& target, const TRect& dest, const TRect& clip,
-                   StretchPath path);
-void StretchBitmap(const BitmapView& source, const ConvertedImage& target, const TRect& dest, const TRect& clip,
+void StretchBitmap(const BitmapView& source, const PaintTarget& target, const TRect& dest, const TRect& clip,
                    StretchPath path);
 
 }  // namespace ui::platform

@@ -12,7 +12,7 @@
 
 #include "ui/classes/Types.h"
 #include "ui/platform/Platform.h"
-#include "ui/platform/surface/ConvertedImage.h"
+#include "ui/platform/surface/PaintTarget.h"
 #include "ui/platform/surface/Surface.h"
 
 namespace ui::platform::stretch {
@@ -137,46 +137,49 @@ inline void ConvertRunPlain(const uint8_t* in, std::size_t available, int count,
 // again from the scratch row, which still holds that source row.
 class RowTarget {
  public:
-  RowTarget(const Surface& surface, const TRect& area) : surface_(surface), area_(area) {}
-  RowTarget(const ConvertedImage& image, const TRect& area)
-      : image_(&image), area_(area), scratchPixels_(static_cast<std::size_t>(area.Width()) + kLinePixels) {
+  RowTarget(const PaintTarget& target, const TRect& area) : target_(target), area_(area) {
+    if (!std::holds_alternative<ConvertedImage>(target_)) return;
+    scratchPixels_.resize(static_cast<std::size_t>(area.Width()) + kLinePixels);
     // On a cache line's start: the vector paths' wide stores then never straddle two lines.
     const auto address = reinterpret_cast<std::uintptr_t>(scratchPixels_.data());
     scratch_ = scratchPixels_.data() + (-address & (kLinePixels * sizeof(uint32_t) - 1)) / sizeof(uint32_t);
   }
 
   // Where destination row y's pixels, from area.Left on, are painted.
-  uint32_t* RowToPaint(int y) { return image_ ? scratch_ : surface_.Row(y) + area_.Left; }
+  uint32_t* RowToPaint(int y) {
+    if (const auto* surface = std::get_if<Surface>(&target_)) return surface->Row(y) + area_.Left;
+    return scratch_;
+  }
   // Row y is painted at RowToPaint(y).
   void Painted(int y) {
-    if (image_) Convert(y);
+    if (const auto* image = std::get_if<ConvertedImage>(&target_)) Convert(*image, y);
     painted_ = y;
   }
   // Row y is the last row painted again.
   void Repeat(int y) {
-    if (image_ == nullptr) {
-      std::memcpy(surface_.Row(y) + area_.Left, surface_.Row(painted_) + area_.Left,
-                  static_cast<std::size_t>(area_.Width()) * sizeof(uint32_t));
-    } else if (image_->Conversion->DependsOnPlace()) {
-      Convert(y);
-    } else {
-      std::memcpy(image_->At(area_.Left, y), image_->At(area_.Left, painted_),
-                  static_cast<std::size_t>(area_.Width()) *
-                      static_cast<std::size_t>(image_->Conversion->BytesPerPixel()));
-    }
+    std::visit(Overloaded{[&](const Surface& surface) {
+                            std::memcpy(surface.Row(y) + area_.Left, surface.Row(painted_) + area_.Left,
+                                        static_cast<std::size_t>(area_.Width()) * sizeof(uint32_t));
+                          },
+                          [&](const ConvertedImage& image) {
+                            if (image.Conversion->DependsOnPlace()) return Convert(image, y);
+                            std::memcpy(image.At(area_.Left, y), image.At(area_.Left, painted_),
+                                        static_cast<std::size_t>(area_.Width()) *
+                                            static_cast<std::size_t>(image.Conversion->BytesPerPixel()));
+                          }},
+               target_);
   }
 
  private:
-  void Convert(int y) {
-    image_->Conversion->ConvertRow(scratch_, area_.Left, y, area_.Width(), image_->At(area_.Left, y));
+  void Convert(const ConvertedImage& image, int y) const {
+    image.Conversion->ConvertRow(scratch_, area_.Left, y, area_.Width(), image.At(area_.Left, y));
   }
 
-  Surface surface_;
-  const ConvertedImage* image_ = nullptr;
+  PaintTarget target_;
   TRect area_;
   static constexpr std::size_t kLinePixels = 16;  // 64 bytes
-  std::vector<uint32_t> scratchPixels_;
-  uint32_t* scratch_ = nullptr;  // inside scratchPixels_
+  std::vector<uint32_t> scratchPixels_;  // for an image only
+  uint32_t* scratch_ = nullptr;          // inside scratchPixels_
   int painted_ = -1;
 };
 

@@ -8,25 +8,23 @@
 namespace ui::platform {
 
 void SurfaceDrawing::FillRect(const TRect& rect, uint32_t rgb) {
-  if (image_.Bytes != nullptr) {
-    const TRect area = rect.Intersect({0, 0, image_.Width, image_.Height});
-    if (area.IsEmpty()) return;
-    const std::vector<uint32_t> row(static_cast<std::size_t>(area.Width()), rgb | kOpaque);
-    for (int y = area.Top; y < area.Bottom; ++y)
-      image_.Conversion->ConvertRow(row.data(), area.Left, y, area.Width(), image_.At(area.Left, y));
-    return;
-  }
-  const TRect area = rect.Intersect({0, 0, surface_.Width, surface_.Height});
-  if (area.IsEmpty() || surface_.Pixels == nullptr) return;
-  for (int y = area.Top; y < area.Bottom; ++y) {
-    uint32_t* row = surface_.Row(y);
-    std::fill(row + area.Left, row + area.Right, rgb | kOpaque);
-  }
+  if (!HasPixels(target_)) return;
+  const TRect area = rect.Intersect(BoundsOf(target_));
+  if (area.IsEmpty()) return;
+  std::visit(Overloaded{[&](const Surface& surface) {
+                          for (int y = area.Top; y < area.Bottom; ++y)
+                            std::fill(surface.Row(y) + area.Left, surface.Row(y) + area.Right, rgb | kOpaque);
+                        },
+                        [&](const ConvertedImage& image) {
+                          const std::vector<uint32_t> row(static_cast<std::size_t>(area.Width()), rgb | kOpaque);
+                          for (int y = area.Top; y < area.Bottom; ++y)
+                            image.Conversion->ConvertRow(row.data(), area.Left, y, area.Width(), image.At(area.Left, y));
+                        }},
+             target_);
 }
 
 void SurfaceDrawing::StretchBitmap(const BitmapView& source, const TRect& dest, const TRect& clip) {
-  if (image_.Bytes != nullptr) return platform::StretchBitmap(source, image_, dest, clip);
-  platform::StretchBitmap(source, surface_, dest, clip);
+  platform::StretchBitmap(source, target_, dest, clip);
 }
 
 }  // namespace ui::platform
