@@ -90,7 +90,7 @@ TEST(MessageBox, AnsweredByItsKeysItsButtonAndACloseRequest) {
     std::vector<TMessage> script = c.messages;
     script.push_back(CloseMessage());
     ScriptedHost host(script);
-    messagebox::ShowMessageBox(host, "WheelView", kText);
+    messagebox::RunErrorBox(host, "WheelView", kText);
     EXPECT_EQ(host.handled, c.handled) << c.what;
     EXPECT_EQ(host.title, "WheelView") << c.what;
   }
@@ -98,7 +98,7 @@ TEST(MessageBox, AnsweredByItsKeysItsButtonAndACloseRequest) {
 
 TEST(MessageBox, ClosesUnansweredWhenTheHostGivesUp) {
   ScriptedHost host({});
-  messagebox::ShowMessageBox(host, "WheelView", kText);
+  messagebox::RunErrorBox(host, "WheelView", kText);
   EXPECT_EQ(host.handled, 0);
   ASSERT_EQ(host.painted.size(), 1u) << "shown and painted once";
 }
@@ -107,7 +107,7 @@ TEST(MessageBox, PaintsThePictureAndThePressedButton) {
   const TRect button = ButtonOfTheBox();
   ScriptedHost host({MouseMessage(WM_LBUTTONDOWN, MK_LBUTTON, {button.Left + 5, button.Top + 5})});
   host.pressedAt = {button.Left + 3, button.Top + 3};
-  messagebox::ShowMessageBox(host, "WheelView", kText);
+  messagebox::RunErrorBox(host, "WheelView", kText);
   ASSERT_EQ(host.painted.size(), 2u) << "the first paint, then the pressed button";
   // Painted pixels are opaque: the colour with the top byte set.
   EXPECT_EQ(host.painted[0], std::make_pair(messagebox::kPanelColor | platform::kOpaque,

@@ -71,7 +71,7 @@ class WindowRegistry {
   };
 
   // Hands message to window now, unless the modal box holds it back. True when it was handed.
-  bool Dispatch(WindowT& window, TMessage message) const {
+  bool DeliverUnlessHeld(WindowT& window, TMessage message) const {
     if (modal_ != nullptr && &window != modal_ && IsInputMessage(message.Msg)) return false;
     window.Deliver(message);
     return true;
@@ -80,14 +80,14 @@ class WindowRegistry {
   // For listeners that must not call a sink (libwayland's callbacks are C, which an exception
   // must not cross) and for messages to every window: the message waits for DeliverPosted.
   void Post(Handle handle, TMessage message) { posted_.emplace_back(handle, message); }
-  // Dispatches the posted messages one at a time: a sink may destroy windows or throw, and what
+  // Delivers the posted messages one at a time: a sink may destroy windows or throw, and what
   // is still posted waits for the next call. True when any reached its window.
   bool DeliverPosted() {
     bool delivered = false;
     while (!posted_.empty()) {
       const auto [handle, message] = posted_.front();
       posted_.pop_front();
-      if (WindowT* window = Find(handle)) delivered = Dispatch(*window, message) || delivered;
+      if (WindowT* window = Find(handle)) delivered = DeliverUnlessHeld(*window, message) || delivered;
     }
     return delivered;
   }

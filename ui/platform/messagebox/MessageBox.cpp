@@ -68,7 +68,7 @@ class BoxController final : public MessageSink {
 
 }  // namespace
 
-void ShowMessageBox(BoxHost& host, const std::string& title, const std::string& text) {
+void RunErrorBox(BoxHost& host, const std::string& title, const std::string& text) {
   const std::optional<int> dpi = host.DialogDpi();
   if (!dpi) return;
   std::string error;
@@ -89,7 +89,7 @@ void ShowMessageBox(BoxHost& host, const std::string& title, const std::string& 
     } catch (const std::exception& thrown) {
       // A message this loop handed on threw (a DPI change, which reaches the windows behind the
       // box too): its box opens over this one, which is modal again once that one is answered.
-      ShowMessageBox(host, title, thrown.what());
+      RunErrorBox(host, title, thrown.what());
     }
   }
 }

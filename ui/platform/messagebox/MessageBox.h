@@ -31,6 +31,6 @@ class BoxHost {
 // Returns when the box is dismissed or DispatchModal() gives up. Without fontconfig and FreeType
 // the box cannot show its text: the message goes to stderr, where a user starting the program
 // from a terminal sees it.
-void ShowMessageBox(BoxHost& host, const std::string& title, const std::string& text);
+void RunErrorBox(BoxHost& host, const std::string& title, const std::string& text);
 
 }  // namespace ui::platform::messagebox

@@ -49,7 +49,7 @@ class WaylandWindow final : public Window, public ToplevelEvents {
   // For the window system and the listeners.
   wl_surface* SurfaceHandle() const { return surface_; }
   int Dpi() const { return dpi_; }
-  // A message reaching the sink, which may throw (the registry's Dispatch holds input back while
+  // A message reaching the sink, which may throw (the registry's DeliverUnlessHeld holds input back while
   // another window's box is up).
   void Deliver(TMessage message);
   // Sends one WM_PAINT for all that was invalidated, when the compositor is ready for a frame;

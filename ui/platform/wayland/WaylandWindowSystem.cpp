@@ -22,7 +22,7 @@ std::unique_ptr<Window> WaylandWindowSystem::CreateWindow(MessageSink& sink, int
 int WaylandWindowSystem::DpiForRect(const TRect&) { return connection_->NewWindowDpi(); }
 
 void WaylandWindowSystem::ShowMessageBox(const std::string& title, const std::string& text) {
-  messagebox::ShowMessageBox(*this, title, text);
+  messagebox::RunErrorBox(*this, title, text);
 }
 
 std::optional<int> WaylandWindowSystem::DialogDpi() {

@@ -202,7 +202,7 @@ void X11Window::DispatchPointer(TMessage message, TPoint screen, TPoint client) 
       if (stillThere()) window->eventPointer_.reset();
     }
   } forget{this, StillThere()};
-  Dispatch(message);
+  DeliverUnlessHeld(message);
 }
 
 void X11Window::HandleEvent(const XEvent& event) {
@@ -238,10 +238,10 @@ void X11Window::HandleEvent(const XEvent& event) {
       break;
     }
     case KeyPress:
-      if (auto message = KeyMessage(event.xkey)) Dispatch(*message);
+      if (auto message = KeyMessage(event.xkey)) DeliverUnlessHeld(*message);
       break;
     case ClientMessage:
-      if (IsDeleteRequest(*connection_, event.xclient)) Dispatch(CloseMessage());
+      if (IsDeleteRequest(*connection_, event.xclient)) DeliverUnlessHeld(CloseMessage());
       break;
     case PropertyNotify:
       if (event.xproperty.atom == connection_->atoms.NET_FRAME_EXTENTS) placement_.OnFrameChanged(width_, height_);
@@ -260,7 +260,7 @@ void X11Window::OnConfigure(const XConfigureEvent& event) {
   if (event.width == width_ && event.height == height_) return;
   width_ = event.width;
   height_ = event.height;
-  Dispatch(SizeMessage(width_, height_));
+  DeliverUnlessHeld(SizeMessage(width_, height_));
 }
 
 }  // namespace ui::platform::x11

@@ -46,8 +46,8 @@ class X11Window final : public Window {
   void RetakeFocus();
   ::Window Handle() const { return handle_; }
   bool IsShown() const { return shown_; }
-  // A message reaching the sink, which may throw; the registry's Dispatch holds input back while
-  // another window's box is up.
+  // A message reaching the sink, which may throw; the registry's DeliverUnlessHeld holds input
+  // back while another window's box is up.
   void Deliver(TMessage message) { sink_.Dispatch(message); }
   // The message of a pointer event (core or XInput 2), with the positions the event told.
   void DispatchPointer(TMessage message, TPoint screen, TPoint client);
@@ -68,7 +68,7 @@ class X11Window final : public Window {
   void WriteIcon(const std::vector<IconImage>& images);
   void WritePendingIcon();
   void OnConfigure(const XConfigureEvent& event);
-  void Dispatch(TMessage message) { connection_->windows.Dispatch(*this, message); }
+  void DeliverUnlessHeld(TMessage message) { connection_->windows.DeliverUnlessHeld(*this, message); }
   // Whether this window still exists after a message, which may destroy it, and with it the
   // connection's last other owner: the registry asked, by handle, nothing of the window touched.
   struct Presence {

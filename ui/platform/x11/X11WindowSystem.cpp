@@ -29,7 +29,7 @@ TRect X11WindowSystem::WorkAreaForRect(const TRect& screenRect) {
 }
 
 void X11WindowSystem::ShowMessageBox(const std::string& title, const std::string& text) {
-  messagebox::ShowMessageBox(*this, title, text);
+  messagebox::RunErrorBox(*this, title, text);
 }
 
 std::optional<int> X11WindowSystem::DialogDpi() {
