@@ -2,20 +2,21 @@
 // themselves are in StretchPlain.cpp, StretchX86.cpp and StretchNeon.cpp.
 #include "ui/platform/surface/Stretch.h"
 
+#include "ui/platform/surface/InstructionSets.h"
 #include "ui/platform/surface/StretchRows.h"
 
 namespace ui::platform {
 
 std::vector<StretchPath> StretchPathsOfThisCpu() {
+  const InstructionSets& cpu = ThisCpu();
   std::vector<StretchPath> paths{StretchPath::Plain};
 #if defined(__x86_64__) || defined(__i386__)
-  if (__builtin_cpu_supports("ssse3")) paths.push_back(StretchPath::Ssse3);
-  if (__builtin_cpu_supports("ssse3") && __builtin_cpu_supports("avx2")) paths.push_back(StretchPath::Avx2);
-  if (__builtin_cpu_supports("ssse3") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi"))
-    paths.push_back(StretchPath::Avx512Vbmi);
+  if (cpu.Ssse3) paths.push_back(StretchPath::Ssse3);
+  if (cpu.Ssse3 && cpu.Avx2) paths.push_back(StretchPath::Avx2);
+  if (cpu.Ssse3 && cpu.Avx512Vbmi) paths.push_back(StretchPath::Avx512Vbmi);
 #endif
 #if defined(__aarch64__)
-  paths.push_back(StretchPath::Neon);
+  if (cpu.Neon) paths.push_back(StretchPath::Neon);
 #endif
   return paths;
 }

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "ui/platform/surface/InstructionSets.h"
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #endif
@@ -11,9 +13,9 @@ namespace ui::platform::x11 {
 std::vector<IndexedRowPath> IndexedRowPathsOfThisCpu() {
   std::vector<IndexedRowPath> paths{IndexedRowPath::Table};
 #if defined(__x86_64__) || defined(__i386__)
-  if (__builtin_cpu_supports("avx2")) paths.push_back(IndexedRowPath::Avx2);
-  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi"))
-    paths.push_back(IndexedRowPath::Vbmi);
+  const InstructionSets& cpu = ThisCpu();
+  if (cpu.Avx2) paths.push_back(IndexedRowPath::Avx2);
+  if (cpu.Avx2 && cpu.Avx512Vbmi) paths.push_back(IndexedRowPath::Vbmi);
 #endif
   return paths;
 }

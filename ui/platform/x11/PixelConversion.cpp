@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "ui/platform/surface/InstructionSets.h"
+
 namespace ui::platform::x11 {
 
 namespace {
@@ -166,13 +168,9 @@ __attribute__((target("arch=x86-64-v4"))) void TrueColorRowX86_64V4(const TrueCo
 std::vector<TrueColorCopy> TrueColorCopiesOfThisCpu() {
   std::vector<TrueColorCopy> copies{TrueColorCopy::Baseline};
 #if defined(__x86_64__)
-  if (__builtin_cpu_supports("avx2")) copies.push_back(TrueColorCopy::Avx2);
-  // x86-64-v4: AVX-512's foundation, byte and word, conflict, doubleword and vector length
-  // extensions, over x86-64-v3's AVX2, BMI and FMA.
-  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
-      __builtin_cpu_supports("fma") && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-      __builtin_cpu_supports("avx512cd") && __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl"))
-    copies.push_back(TrueColorCopy::X86_64V4);
+  const InstructionSets& cpu = ThisCpu();
+  if (cpu.Avx2) copies.push_back(TrueColorCopy::Avx2);
+  if (cpu.X86_64V4) copies.push_back(TrueColorCopy::X86_64V4);
 #endif
   return copies;
 }
