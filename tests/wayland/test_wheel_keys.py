@@ -4,7 +4,10 @@ X11: counting_wheelview writes each call with the keys it says are held ("down 2
 A wtype holds the keys (-M) and stays; the notch is scrolled only once the program's WAYLAND_DEBUG
 log shows the compositor's modifiers event with those keys, so the keys are known to have come
 first. The masks are the core modifiers' bits the compositor passes on from wtype's keymap:
-Shift 1, Control 4."""
+Shift 1, Control 4.
+
+The keyboard is taken only behind the first frame (its keymap would delay that frame in KWin):
+the program asks for it after its first commit of a buffer."""
 
 import re
 import subprocess
@@ -22,6 +25,12 @@ STEPS = [("Shift held", ["-M", "shift"], 1, " shift"),
          ("Shift pressed and let go", ["-M", "shift", "-m", "shift"], 0, "")]
 
 
+def keyboard_taken_ms(log):
+    """The stamp of the program's wl_seat.get_keyboard in its WAYLAND_DEBUG log, or None."""
+    match = re.search(r"^\[\s*(\d+)\.(\d+)\]\s+-> wl_seat@\d+\.get_keyboard\(", log, re.MULTILINE)
+    return int(match.group(1)) + int(match.group(2)) / 1000 if match else None
+
+
 def last_depressed(log):
     masks = re.findall(r"wl_keyboard@\d+\.modifiers\(\d+, (\d+), \d+, \d+, \d+\)", log)
     return int(masks[-1]) if masks else None
@@ -36,6 +45,8 @@ class WheelKeys(unittest.TestCase):
             program.point_at(400, 300)
             session.scroll("wheel", "v", 15)
             self.assertEqual(xh.next_line(program.process.stdout, "the call with no key"), "down 1")
+            taken = xh.wait_until(lambda: keyboard_taken_ms(program.log()), "the program to take the keyboard")
+            self.assertGreaterEqual(taken, wl.first_commit_ms(program.log()), "the keyboard taken behind the first frame")
             for count, (what, keys, mask, written) in enumerate(STEPS, 2):
                 with self.subTest(what):
                     holder = session.spawn(["wtype", *keys, "-s", LONG_MS], env=session.env(),
