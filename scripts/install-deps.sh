@@ -24,6 +24,8 @@ build_packages=(
   # the Wayland backend: libwayland, the protocols' XML for wayland-scanner, libdecor's header,
   # xkbcommon for keymaps
   libwayland-dev wayland-protocols libdecor-0-dev libxkbcommon-dev
+  # the keymaps themselves: the unit tests compile the us one
+  xkb-data
 )
 # Running it with no display (scripts/run.sh): a display without a screen, a wheel turn, and
 # Python, which writes Xvfb's screen as a PNG file.

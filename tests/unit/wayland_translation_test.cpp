@@ -1,10 +1,15 @@
 // The Wayland backend's translations that need no compositor: a frame's scrolling into wheel
-// messages, and scales into DPI and client sizes.
+// messages, the keyboard's modifiers into a mouse message's key flags, and scales into DPI and
+// client sizes.
 #include <gtest/gtest.h>
+#include <linux/input-event-codes.h>
+#include <xkbcommon/xkbcommon.h>
 
 #include <optional>
+#include <vector>
 
 #include "ui/platform/wayland/AxisTranslation.h"
+#include "ui/platform/wayland/KeyFlags.h"
 #include "ui/platform/wayland/Scale.h"
 
 namespace {
@@ -98,6 +103,54 @@ TEST(WaylandScale, PointerPositionsAreTheClientPixelUnderThem) {
   EXPECT_EQ(PointerToClient(947.99, 192), 1895);
   EXPECT_EQ(PointerToClient(100.0, 120), 125);
   EXPECT_EQ(PointerToClient(-0.5, 96), -1);  // a grab can report positions left of the surface
+}
+
+// The keys are pressed on a state of the compositor's side; the client's state gets only the masks
+// wl_keyboard.modifiers carries, as the program's keyboard does.
+TEST(WaylandKeys, ShiftAndCtrlBecomeTheMouseMessagesKeyFlags) {
+  using ui::platform::wayland::KeyFlags;
+  xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+  ASSERT_NE(context, nullptr);
+  const xkb_rule_names us = {"evdev", "pc105", "us", "", ""};
+  xkb_keymap* keymap = xkb_keymap_new_from_names(context, &us, XKB_KEYMAP_COMPILE_NO_FLAGS);
+  ASSERT_NE(keymap, nullptr) << "the us keymap of xkeyboard-config";
+  struct Case {
+    const char* what;
+    std::vector<uint32_t> held;    // evdev codes, pressed in order and kept down
+    std::vector<uint32_t> tapped;  // pressed and released before
+    uint16_t flags;
+  };
+  const Case cases[] = {
+      {"no key", {}, {}, 0},
+      {"left Shift", {KEY_LEFTSHIFT}, {}, ui::MK_SHIFT},
+      {"right Shift", {KEY_RIGHTSHIFT}, {}, ui::MK_SHIFT},
+      {"left Ctrl", {KEY_LEFTCTRL}, {}, ui::MK_CONTROL},
+      {"right Ctrl", {KEY_RIGHTCTRL}, {}, ui::MK_CONTROL},
+      {"Shift and Ctrl", {KEY_LEFTSHIFT, KEY_RIGHTCTRL}, {}, ui::MK_SHIFT | ui::MK_CONTROL},
+      {"Alt is neither", {KEY_LEFTALT}, {}, 0},
+      {"Caps Lock is no Shift", {}, {KEY_CAPSLOCK}, 0},
+      {"Shift with Caps Lock on", {KEY_LEFTSHIFT}, {KEY_CAPSLOCK}, ui::MK_SHIFT},
+      {"a letter is neither", {KEY_A}, {}, 0},
+  };
+  constexpr uint32_t kEvdevToXkb = 8;
+  for (const Case& c : cases) {
+    xkb_state* compositor = xkb_state_new(keymap);
+    xkb_state* client = xkb_state_new(keymap);
+    for (uint32_t key : c.tapped) {
+      xkb_state_update_key(compositor, key + kEvdevToXkb, XKB_KEY_DOWN);
+      xkb_state_update_key(compositor, key + kEvdevToXkb, XKB_KEY_UP);
+    }
+    for (uint32_t key : c.held) xkb_state_update_key(compositor, key + kEvdevToXkb, XKB_KEY_DOWN);
+    xkb_state_update_mask(client, xkb_state_serialize_mods(compositor, XKB_STATE_MODS_DEPRESSED),
+                          xkb_state_serialize_mods(compositor, XKB_STATE_MODS_LATCHED),
+                          xkb_state_serialize_mods(compositor, XKB_STATE_MODS_LOCKED), 0, 0,
+                          xkb_state_serialize_layout(compositor, XKB_STATE_LAYOUT_EFFECTIVE));
+    EXPECT_EQ(KeyFlags(client), c.flags) << c.what;
+    xkb_state_unref(client);
+    xkb_state_unref(compositor);
+  }
+  xkb_keymap_unref(keymap);
+  xkb_context_unref(context);
 }
 
 }  // namespace

@@ -206,9 +206,14 @@ void Connection::OnSeatCapabilities(uint32_t capabilities) {
   const bool hasPointer = (capabilities & WL_SEAT_CAPABILITY_POINTER) != 0;
   if (hasPointer && !pointer) pointer = std::make_unique<Pointer>(*this);
   if (!hasPointer) pointer.reset();
-  const bool hasKeyboard = (capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
-  if (hasKeyboard && !keyboard) keyboard = std::make_unique<Keyboard>(*this);
-  if (!hasKeyboard) keyboard.reset();
+  seatHasKeyboard_ = (capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
+  if (!seatHasKeyboard_) keyboard.reset();
+  if (keyboardTaken_) TakeKeyboard();
+}
+
+void Connection::TakeKeyboard() {
+  keyboardTaken_ = true;
+  if (seatHasKeyboard_ && !keyboard) keyboard = std::make_unique<Keyboard>(*this);
 }
 
 libdecor* Connection::Libdecor() {

@@ -65,7 +65,7 @@ class Connection {
   xdg_toplevel_icon_manager_v1* icons = nullptr;  // windows' own icons (KWin 6)
   std::vector<Output> outputs;
   std::unique_ptr<Pointer> pointer;
-  std::unique_ptr<Keyboard> keyboard;
+  std::unique_ptr<Keyboard> keyboard;  // null until taken, and while the seat has none
   std::string appId;
 
   // libdecor, loaded and started by the first window that needs its title bar; null when it
@@ -95,6 +95,11 @@ class Connection {
   core::WindowRegistry<wl_surface*, WaylandWindow> windows;
   void Unregister(wl_surface* surface);
 
+  // Takes the seat's keyboard, now and whenever the seat has one again. Not at start: some
+  // compositors (KWin) make its keymap before they answer anything else, which would delay the
+  // first frame; so the first frame's commit or a window that reads keys (the box) takes it.
+  void TakeKeyboard();
+
   // For the registry and output listeners.
   void OnGlobal(uint32_t name, const char* interface, uint32_t version);
   void OnGlobalRemove(uint32_t name);
@@ -105,6 +110,8 @@ class Connection {
   Connection() = default;
 
   bool lost_ = false;
+  bool seatHasKeyboard_ = false;
+  bool keyboardTaken_ = false;
   libdecor* libdecor_ = nullptr;
 };
 

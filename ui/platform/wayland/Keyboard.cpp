@@ -7,6 +7,7 @@
 
 #include "ui/platform/posix/Keysyms.h"
 #include "ui/platform/wayland/Connection.h"
+#include "ui/platform/wayland/KeyFlags.h"
 
 namespace ui::platform::wayland {
 
@@ -58,11 +59,17 @@ void Keyboard::Forget(wl_surface* surface) {
   if (focus_ == surface) focus_ = nullptr;
 }
 
+void Keyboard::OnLeave(wl_surface* surface) {
+  Forget(surface);
+  keys_ = 0;
+}
+
 void Keyboard::DropKeymap() {
   if (state_ != nullptr) xkb_state_unref(state_);
   if (keymap_ != nullptr) xkb_keymap_unref(keymap_);
   state_ = nullptr;
   keymap_ = nullptr;
+  keys_ = 0;
 }
 
 // A keymap we cannot read leaves the keys untranslated until the next one.
@@ -89,7 +96,9 @@ void Keyboard::OnKey(uint32_t key, bool pressed) {
 }
 
 void Keyboard::OnModifiers(uint32_t depressed, uint32_t latched, uint32_t locked, uint32_t group) {
-  if (state_ != nullptr) xkb_state_update_mask(state_, depressed, latched, locked, 0, 0, group);
+  if (state_ == nullptr) return;
+  xkb_state_update_mask(state_, depressed, latched, locked, 0, 0, group);
+  keys_ = KeyFlags(state_);
 }
 
 }  // namespace ui::platform::wayland

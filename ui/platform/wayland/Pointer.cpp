@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ui/platform/wayland/Connection.h"
+#include "ui/platform/wayland/Keyboard.h"
 #include "ui/platform/wayland/Scale.h"
 #include "ui/platform/wayland/WaylandWindow.h"
 
@@ -134,7 +135,7 @@ void Pointer::OnLeave(wl_surface* surface) {
 void Pointer::OnMotion(double x, double y) {
   x_ = x;
   y_ = y;
-  Post(MouseMessage(WM_MOUSEMOVE, buttons_, ClientPosition()));
+  Post(MouseMessage(WM_MOUSEMOVE, Keys(), ClientPosition()));
 }
 
 void Pointer::OnButton(uint32_t button, bool pressed) {
@@ -142,7 +143,7 @@ void Pointer::OnButton(uint32_t button, bool pressed) {
   if (flag == 0) return;  // side and extra buttons have no message here
   buttons_ = static_cast<uint16_t>(pressed ? buttons_ | flag : buttons_ & ~flag);
   // Windows' flags include the change the message reports.
-  Post(MouseMessage(ButtonMessage(button, pressed), buttons_, ClientPosition()));
+  Post(MouseMessage(ButtonMessage(button, pressed), Keys(), ClientPosition()));
 }
 
 void Pointer::OnAxis(uint32_t axis, double value) {
@@ -165,8 +166,9 @@ void Pointer::OnAxisValue120(uint32_t axis, int32_t value120) {
 // One message per axis that moved in the frame.
 void Pointer::OnFrame() {
   const TPoint at = ClientPosition();
-  if (auto message = AxisMessage(true, vertical_, buttons_, at)) Post(*message);
-  if (auto message = AxisMessage(false, horizontal_, buttons_, at)) Post(*message);
+  const uint16_t keys = Keys();
+  if (auto message = AxisMessage(true, vertical_, keys, at)) Post(*message);
+  if (auto message = AxisMessage(false, horizontal_, keys, at)) Post(*message);
   vertical_ = {};
   horizontal_ = {};
 }
@@ -175,6 +177,10 @@ TPoint Pointer::ClientPosition() const {
   const WaylandWindow* window = focus_ != nullptr ? connection_.windows.Find(focus_) : nullptr;
   const int dpi = window != nullptr ? window->Dpi() : 96;
   return {PointerToClient(x_, dpi), PointerToClient(y_, dpi)};
+}
+
+uint16_t Pointer::Keys() const {
+  return static_cast<uint16_t>(buttons_ | (connection_.keyboard ? connection_.keyboard->Keys() : 0));
 }
 
 void Pointer::Post(TMessage message) {

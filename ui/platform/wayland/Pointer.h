@@ -34,6 +34,8 @@ class Pointer {
 
  private:
   TPoint ClientPosition() const;
+  // The MK_* flags of a message: the buttons held and the keyboard's Shift and Ctrl.
+  uint16_t Keys() const;
   void ShowArrow(uint32_t serial, int scale);
   void Post(TMessage message);
   AxisEvents& Axis(uint32_t axis) { return axis == WL_POINTER_AXIS_HORIZONTAL_SCROLL ? horizontal_ : vertical_; }

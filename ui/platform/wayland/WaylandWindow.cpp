@@ -143,6 +143,7 @@ void WaylandWindow::Commit() {
   wl_display_flush(connection_->display);
   paint_.Presented();
   frameOnScreen_ = true;
+  connection_->TakeKeyboard();  // behind the first frame, which it would delay
 }
 
 bool WaylandWindow::PaintIfDamaged() {

@@ -33,6 +33,7 @@ std::optional<int> WaylandWindowSystem::DialogDpi() {
 // A child toplevel of the shown main window, if any; the compositor places it.
 std::unique_ptr<Window> WaylandWindowSystem::CreateDialog(MessageSink& sink, int clientWidth, int clientHeight) {
   if (connection_->Lost()) return nullptr;
+  connection_->TakeKeyboard();  // the box's keys answer it, whether or not a frame was shown
   auto dialog = std::make_unique<WaylandWindow>(connection_, sink, clientWidth, clientHeight);
   dialog->SetFixedSize();
   dialog->SetParent(ShownWindow());
