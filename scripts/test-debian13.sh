@@ -4,7 +4,8 @@
 # first step does here: install-deps.sh, the build with warnings as errors, and every ctest test
 # (the unit tests, the end-to-end tests in Xvfb under each window manager, the install check),
 # then the Wayland stage on the same build, against Debian 13's sway, weston, KWin and mutter.
-# Not yet run on Debian 13: the Windows program under its Wine.
+# Not yet run on Debian 13: the Windows program under its Wine 10, whose taller caption the unit
+# tests' window sizes do not know yet (they are Wine 8's).
 #
 # usage: test-debian13.sh [BUILD_DIR]
 # The system is made in BUILD_DIR-debian13 (default build-debian13) and removed when the stage
