@@ -2,8 +2,10 @@
 # The Debian 13 stage: a fresh minimal Debian 13 system made by mmdebstrap (as the packaging stage
 # makes its Debian 12 one), this tree bound into it read-only, and there what the test command's
 # first step does here: install-deps.sh, the build with warnings as errors, and every ctest test
-# (the unit tests, the end-to-end tests in Xvfb under each window manager, the install check).
-# Not yet run on Debian 13: the Wayland stage and the Windows program under its Wine.
+# (the unit tests, the end-to-end tests in Xvfb under each window manager, the install check),
+# then the Wayland stage on the same build, against Debian 13's sway, weston, KWin and mutter.
+# Not yet run on Debian 13: the Windows program under its Wine 10, whose taller caption the unit
+# tests' window sizes do not know yet (they are Wine 8's).
 #
 # usage: test-debian13.sh [BUILD_DIR]
 # The system is made in BUILD_DIR-debian13 (default build-debian13) and removed when the stage
@@ -21,6 +23,8 @@ sources=("deb http://deb.debian.org/debian trixie main" "deb http://deb.debian.o
 
 # Run in the namespaces: the system's mounts, then the steps in it. /tmp and /dev/shm are its own
 # (Xvfb's lock files and shared memory), /dev the machine's devices, /proc its PID namespace's.
+# The compositors want no more: each runs in a runtime folder of the harness's own, KWin and
+# mutter on a session bus of their own, all rendering in software.
 inside() {
   local system="$1" root="$2"
   mount -t proc proc "$system/proc"
@@ -40,6 +44,8 @@ inside() {
   in_system env BUILD_DIR=/build /src/scripts/build.sh -DWHEELVIEW_WERROR=ON
   echo "== Debian 13: ctest ($((EPOCHSECONDS - started)) s so far)"
   in_system sh -c 'cd /build && ctest --output-on-failure --timeout 300'
+  echo "== Debian 13: Wayland ($((EPOCHSECONDS - started)) s so far)"
+  in_system /src/scripts/test-wayland.sh /build
 }
 
 namespaces=""

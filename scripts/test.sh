@@ -31,7 +31,7 @@ BUILD_DIR="$build-windows" HOST_BUILD_DIR="$build" "$root/scripts/test-windows.s
 
 BUILD_DIR="$build-arm64" HOST_BUILD_DIR="$build" "$root/scripts/test-arm64.sh"
 
-echo "== Debian 13: the build, the unit and the end-to-end tests on a fresh system"
+echo "== Debian 13: the build, the unit, the end-to-end and the Wayland tests on a fresh system"
 "$root/scripts/test-debian13.sh" "$build"
 
 # --- packaging: the release's Linux artifacts made twice and compared, lintian, the Debian

@@ -22,15 +22,19 @@ WINE_DEADLINE = 4 * DEADLINE
 # Wine 8's frame is 4 px on the left, right and bottom and caption + frame on top: 19 + 4 at 96 DPI,
 # 24 + 4 at 120. At 96: 948 + 8 by 587 + 27 = 956 x 614, at ((1920 - 956) / 2, (1080 - 614) / 2)
 # = (482, 233). At 120: 1185 + 8 by 734 + 32 = 1193 x 766, at (727 / 2 = 363.5 -> 363 (a half
-# rounded down), 314 / 2 = 157).
+# rounded down), 314 / 2 = 157). Wine 10's caption is taller (its CaptionHeight 25, scaled, + 1):
+# 26 + 4 at 96, 32 + 4 at 120. At 96: 956 x 621, at (482, 459 / 2 = 229.5 -> 229). At 120:
+# 1193 x 774, at (363, 306 / 2 = 153).
 WORK_AREA = [0, 0, 1920, 1080]
-CENTRED_AT_DPI = {
-    96: [482, 233, 1438, 847],
-    120: [363, 157, 1556, 923],
+CENTRED_AT_DPI = {  # by Wine's major version
+    8: {96: [482, 233, 1438, 847], 120: [363, 157, 1556, 923]},
+    10: {96: [482, 229, 1438, 850], 120: [363, 153, 1556, 927]},
 }
 # A part of the client area to repaint, as left, top, right, bottom: across the cross at (474, 293)
-# of the 948 x 587 window, its edges on no step of the stretch.
-REPAINTED = (401, 251, 552, 348)
+# of the 948 x 587 window, its edges on no step of the stretch, its left and right on 8-pixel
+# columns: Wine 10 widens a flush to whole columns from its own copy, and the check that nothing
+# else is repainted reads the pixel just outside.
+REPAINTED = (400, 251, 552, 348)
 
 
 def build_path(*parts):
@@ -64,9 +68,17 @@ class WineSession(xharness.XSession):
         """Waits until the prefix's wineserver has ended (and written the registry out)."""
         subprocess.run(["wineserver", "-w"], env=self.env(), capture_output=True, timeout=WINE_DEADLINE, check=False)
 
+    def wine_major(self):
+        """Wine's major version ("wine-10.0" -> 10): its window frames differ."""
+        version = subprocess.run(["wine", "--version"], env=self.env(), capture_output=True, check=True).stdout
+        return int(version.decode().strip().removeprefix("wine-").split(".")[0])
+
     def set_log_pixels(self, dpi):
+        """Sets the DPI for the next program: Wine 10 reads it only when its wineserver starts."""
         self.wine("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
                   "/d", str(dpi), "/f")
+        self.end_wineserver()
+        self.wait_wineserver()
 
     def probe(self, kind):
         """probe_window's "key value" lines as a dict, or None while there is no such window."""
@@ -138,7 +150,7 @@ class WindowsProgramTest(unittest.TestCase):
 
     def assert_centred(self, form, dpi=96):
         self.assertEqual(numbers(form["workarea"]), WORK_AREA, form)
-        self.assertEqual(numbers(form["window"]), CENTRED_AT_DPI[dpi], form)
+        self.assertEqual(numbers(form["window"]), CENTRED_AT_DPI[self.session.wine_major()][dpi], form)
 
     def test_window_at_96_and_120_dpi(self):
         self.addCleanup(self.session.set_log_pixels, 96)
