@@ -40,8 +40,6 @@ std::unique_ptr<Window> WaylandWindowSystem::CreateDialog(MessageSink& sink, int
   return dialog;
 }
 
-bool WaylandWindowSystem::WaitAndDispatch() { return Turn(); }
-
 bool WaylandWindowSystem::DispatchModal(Window& dialog) { return ModalTurn(static_cast<WaylandWindow&>(dialog)); }
 
 // The listeners post what the events they are given mean (Connection.h).

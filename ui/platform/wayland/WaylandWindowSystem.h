@@ -9,14 +9,14 @@
 #include "ui/platform/Platform.h"
 #include "ui/platform/core/EventLoop.h"
 #include "ui/platform/messagebox/MessageBox.h"
+#include "ui/platform/posix/Signals.h"
 #include "ui/platform/wayland/Connection.h"
 #include "ui/platform/wayland/WaylandWindow.h"
 
 namespace ui::platform::wayland {
 
-class WaylandWindowSystem final : public WindowSystem,
-                                  private messagebox::BoxHost,
-                                  private core::EventLoop<wl_surface*, WaylandWindow> {
+class WaylandWindowSystem final : public core::LoopWindowSystem<wl_surface*, WaylandWindow, posix::EndRequestSignals>,
+                                  private messagebox::BoxHost {
  public:
   // Null, with the reason in whyNot, when WAYLAND_DISPLAY names no compositor that answers.
   static std::unique_ptr<WaylandWindowSystem> TryOpen(std::string& whyNot);
@@ -30,7 +30,6 @@ class WaylandWindowSystem final : public WindowSystem,
   TRect WorkAreaForRect(const TRect& screenRect) override { return screenRect; }
   ShowCommand StartupShowCommand() override { return ShowCommand::Normal; }
   void ShowMessageBox(const std::string& title, const std::string& text) override;
-  bool WaitAndDispatch() override;
 
  private:
   // The message box's window and modal loop.
@@ -39,7 +38,7 @@ class WaylandWindowSystem final : public WindowSystem,
   bool DispatchModal(Window& dialog) override;
 
   // The event loop's Wayland side.
-  Registry& WindowsRegistry() const override { return connection_->windows; }
+  Registry& WindowsRegistry() override { return connection_->windows; }
   bool Lost() const override { return connection_->Lost(); }
   bool DispatchEvents() override;
   bool WaitForEvents(int signalFd, int timeoutMs) override;

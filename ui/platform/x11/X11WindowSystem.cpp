@@ -52,8 +52,6 @@ std::unique_ptr<Window> X11WindowSystem::CreateDialog(MessageSink& sink, int cli
   return dialog;
 }
 
-bool X11WindowSystem::WaitAndDispatch() { return Turn(); }
-
 bool X11WindowSystem::DispatchModal(Window& dialog) {
   auto& box = static_cast<X11Window&>(dialog);
   // Another box's loop ran in between: one opened over this one, and has gone.

@@ -11,15 +11,15 @@
 #include "ui/platform/Platform.h"
 #include "ui/platform/core/EventLoop.h"
 #include "ui/platform/messagebox/MessageBox.h"
+#include "ui/platform/posix/Signals.h"
 #include "ui/platform/x11/Connection.h"
 #include "ui/platform/x11/X11Window.h"
 #include "ui/platform/x11/XInputPointer.h"
 
 namespace ui::platform::x11 {
 
-class X11WindowSystem final : public WindowSystem,
-                              private messagebox::BoxHost,
-                              private core::EventLoop<::Window, X11Window> {
+class X11WindowSystem final : public core::LoopWindowSystem<::Window, X11Window, posix::EndRequestSignals>,
+                              private messagebox::BoxHost {
  public:
   X11WindowSystem();
 
@@ -30,7 +30,6 @@ class X11WindowSystem final : public WindowSystem,
   // X has no launcher show command: always Normal.
   ShowCommand StartupShowCommand() override { return ShowCommand::Normal; }
   void ShowMessageBox(const std::string& title, const std::string& text) override;
-  bool WaitAndDispatch() override;
 
  private:
   // The message box's window and modal loop.
@@ -39,7 +38,7 @@ class X11WindowSystem final : public WindowSystem,
   bool DispatchModal(Window& dialog) override;
 
   // The event loop's X side.
-  Registry& WindowsRegistry() const override { return connection_->windows; }
+  Registry& WindowsRegistry() override { return connection_->windows; }
   bool Lost() const override { return connection_->Lost(); }
   bool DispatchEvents() override;
   void AfterEvents() override;
