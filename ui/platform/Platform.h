@@ -87,7 +87,9 @@ class Window {
   virtual FrameExtents Frame() = 0;               // none until the window manager has told it
   virtual TRect FrameBounds() = 0;                // the outer rectangle in screen coordinates
   virtual void MoveFrameTo(int left, int top) = 0;  // places the outer top-left corner
-  virtual TPoint ScreenToClient(TPoint screen) = 0;
+  // The client area's top-left on the screen, for the pointer message being handled (the rule is
+  // in ui/classes/Messages.h, where the wheel message is packed).
+  virtual TPoint ClientOrigin() const = 0;
 
   virtual void Show(ShowCommand command) = 0;
 

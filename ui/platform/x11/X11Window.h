@@ -29,7 +29,7 @@ class X11Window final : public Window {
   FrameExtents Frame() override;
   TRect FrameBounds() override;
   void MoveFrameTo(int left, int top) override;
-  TPoint ScreenToClient(TPoint screen) override;
+  TPoint ClientOrigin() const override { return clientOrigin_; }
 
   void Show(ShowCommand command) override;
 
@@ -49,7 +49,8 @@ class X11Window final : public Window {
   // A message reaching the sink, which may throw; the registry's DeliverUnlessHeld holds input
   // back while another window's box is up.
   void Deliver(TMessage message) { sink_.Dispatch(message); }
-  // The message of a pointer event (core or XInput 2), with the positions the event told.
+  // The message of a pointer event (core or XInput 2), with the positions the event told: the two
+  // give the client origin, which the form's conversion then takes without a round trip.
   void DispatchPointer(TMessage message, TPoint screen, TPoint client);
   // One core event for this window; the sink may throw.
   void HandleEvent(const XEvent& event);
@@ -89,11 +90,7 @@ class X11Window final : public Window {
   std::optional<std::vector<IconImage>> pendingIcon_;  // set before the first show
   bool mapped_ = false;
   FramePlacement placement_;
-  struct PointerAt {
-    TPoint screen;
-    TPoint client;
-  };
-  std::optional<PointerAt> eventPointer_;  // where the pointer event being handled is, both ways
+  TPoint clientOrigin_;  // on the screen, as the last pointer event told it
   SurfacePaint paint_;
   BackBuffer buffer_;
 };
