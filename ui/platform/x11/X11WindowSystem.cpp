@@ -10,7 +10,7 @@
 namespace ui::platform::x11 {
 
 X11WindowSystem::X11WindowSystem()
-    : connection_(Connection::Open()), pointer_(*connection_), dpi_(ReadDpi(*connection_)) {
+    : ConnectedWindowSystem(Connection::Open()), pointer_(*connection_), dpi_(ReadDpi(*connection_)) {
   connection_->instanceName = ExecutableName();
 }
 
@@ -26,10 +26,6 @@ int X11WindowSystem::DpiForRect(const TRect&) { return dpi_; }
 TRect X11WindowSystem::WorkAreaForRect(const TRect& screenRect) {
   if (connection_->Lost()) return screenRect;
   return x11::WorkAreaForRect(*connection_, screenRect);
-}
-
-void X11WindowSystem::ShowMessageBox(const std::string& title, const std::string& text) {
-  messagebox::RunErrorBox(*this, title, text);
 }
 
 std::optional<int> X11WindowSystem::DialogDpi() {
