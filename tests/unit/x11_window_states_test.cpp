@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace ui::platform::x11;
+namespace x11 = ui::platform::x11;
 
 template <typename State, typename Event>
 struct Transition {
@@ -22,13 +22,14 @@ struct Transition {
 
 template <typename State, typename Event>
 void ExpectTransitions(std::initializer_list<Transition<State, Event>> table) {
+  // After is found beside the enums it takes.
   for (const auto& t : table)
     EXPECT_EQ(int(After(t.from, t.event)), int(t.to)) << "from " << int(t.from) << " on " << int(t.event);
 }
 
 TEST(X11WindowStates, ShowingMovesOnOnlyAsTheServerTells) {
-  using S = Showing;
-  using E = ShowEvent;
+  using S = x11::Showing;
+  using E = x11::ShowEvent;
   ExpectTransitions<S, E>({
       {S::Hidden, E::ShowAsked, S::MapAsked},     {S::Hidden, E::MapSeen, S::Mapped},
       {S::Hidden, E::UnmapSeen, S::Hidden},       {S::MapAsked, E::ShowAsked, S::MapAsked},
@@ -40,8 +41,8 @@ TEST(X11WindowStates, ShowingMovesOnOnlyAsTheServerTells) {
 }
 
 TEST(X11WindowStates, OnlyACentringBeforeTheFrameWaitsForIt) {
-  using P = Placement;
-  using E = PlacementEvent;
+  using P = x11::Placement;
+  using E = x11::PlacementEvent;
   ExpectTransitions<P, E>({
       {P::Unplaced, E::CornerAsked, P::Placed},
       {P::Unplaced, E::CentredWithoutFrame, P::CentredBeforeFrame},
