@@ -19,6 +19,8 @@ FrameStage After(std::initializer_list<FrameEvent> events) {
   return stage;
 }
 
+// A configure of the frame's own size is answered by a bare commit of the frame on the screen:
+// that one has the client size from its commit until the sink learns another size, not before.
 TEST(WaylandFrameStage, EachRunOfEventsLeavesTheWindowWhereItMustBe) {
   using E = FrameEvent;
   struct Case {
@@ -27,59 +29,44 @@ TEST(WaylandFrameStage, EachRunOfEventsLeavesTheWindowWhereItMustBe) {
     bool shown;
     bool mayAttach;  // the first configure has come
     bool holding;    // a frame painted ahead waits to be committed
+    bool onScreen;   // the last frame committed has the client size
   };
   const Case cases[] = {
-      {"created: not shown, nothing to attach", {}, false, false, false},
-      {"mapped: nothing may be attached yet", {E::Mapped}, true, false, false},
-      {"painted before the first configure: held", {E::Mapped, E::PaintEnded}, true, false, true},
+      {"created: not shown, nothing to attach", {}, false, false, false, false},
+      {"mapped: nothing may be attached yet", {E::Mapped}, true, false, false, false},
+      {"painted before the first configure: held", {E::Mapped, E::PaintEnded}, true, false, true, false},
       {"painted again meanwhile (a new scale): still one held", {E::Mapped, E::PaintEnded, E::PaintEnded},
-       true, false, true},
+       true, false, true, false},
       {"the first configure, of the size painted: the held frame is to be committed",
-       {E::Mapped, E::PaintEnded, E::Configured}, true, true, true},
-      {"committed: the held frame is gone, once", {E::Mapped, E::PaintEnded, E::Configured, E::Committed},
-       true, true, false},
-      {"a later configure holds nothing again", {E::Mapped, E::PaintEnded, E::Configured, E::Committed, E::Configured},
-       true, true, false},
+       {E::Mapped, E::PaintEnded, E::Configured}, true, true, true, false},
+      {"committed: the held frame is gone, once, and on the screen",
+       {E::Mapped, E::PaintEnded, E::Configured, E::Committed}, true, true, false, true},
+      {"a later configure holds nothing again",
+       {E::Mapped, E::PaintEnded, E::Configured, E::Committed, E::Configured}, true, true, false, true},
       {"the first configure of another size drops the held frame", {E::Mapped, E::PaintEnded, E::Resized},
-       true, true, false},
+       true, true, false, false},
       {"a commit with nothing to attach drops it all the same",
-       {E::Mapped, E::PaintEnded, E::Configured, E::NotCommitted}, true, true, false},
-      {"configured before any paint: nothing held", {E::Mapped, E::Configured}, true, true, false},
+       {E::Mapped, E::PaintEnded, E::Configured, E::NotCommitted}, true, true, false, false},
+      {"configured before any paint: nothing held", {E::Mapped, E::Configured}, true, true, false, false},
       {"a paint after the first configure is committed, not held", {E::Mapped, E::Configured, E::PaintEnded},
-       true, true, false},
+       true, true, false, false},
       {"showing twice maps once", {E::Mapped, E::PaintEnded, E::Configured, E::Committed, E::Mapped},
-       true, true, false},
+       true, true, false, true},
+      {"a new size posted: the frame on the screen still has the size the sink knows",
+       {E::Mapped, E::Configured, E::Committed, E::Resized}, true, true, false, true},
+      {"the new size delivered: it has not",
+       {E::Mapped, E::Configured, E::Committed, E::Resized, E::SizeDelivered}, true, true, false, false},
+      {"until a frame of it is committed",
+       {E::Mapped, E::Configured, E::Committed, E::SizeDelivered, E::Committed}, true, true, false, true},
+      {"a commit with nothing to attach keeps what is on the screen",
+       {E::Mapped, E::Configured, E::Committed, E::NotCommitted}, true, true, false, true},
   };
   for (const Case& c : cases) {
     const FrameStage stage = After(c.events);
     EXPECT_EQ(ui::platform::wayland::IsShown(stage), c.shown) << c.what;
     EXPECT_EQ(ui::platform::wayland::IsConfigured(stage), c.mayAttach) << c.what;
     EXPECT_EQ(ui::platform::wayland::IsHolding(stage), c.holding) << c.what;
-  }
-}
-
-// The frame on the screen answers a configure of its own size with a bare commit; it is of the
-// client size from its commit until the sink learns another size, not before.
-TEST(WaylandFrameStage, TheFrameOnTheScreenHasTheClientSizeUntilTheSinkLearnsAnother) {
-  using E = FrameEvent;
-  struct Case {
-    const char* what;
-    std::initializer_list<FrameEvent> events;
-    bool onScreen;
-  };
-  const Case cases[] = {
-      {"the held frame, committed at the first configure", {E::Mapped, E::PaintEnded, E::Configured, E::Committed},
-       true},
-      {"held but not committed yet", {E::Mapped, E::PaintEnded, E::Configured}, false},
-      {"a new size posted: the old frame still has the size the sink knows",
-       {E::Mapped, E::Configured, E::Committed, E::Resized}, true},
-      {"the new size delivered", {E::Mapped, E::Configured, E::Committed, E::Resized, E::SizeDelivered}, false},
-      {"and its frame committed", {E::Mapped, E::Configured, E::Committed, E::SizeDelivered, E::Committed}, true},
-      {"a commit with nothing to attach keeps what is on the screen",
-       {E::Mapped, E::Configured, E::Committed, E::NotCommitted}, true},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(After(c.events) == FrameStage::OnScreen, c.onScreen) << c.what;
+    EXPECT_EQ(stage == FrameStage::OnScreen, c.onScreen) << c.what;
   }
 }
 
