@@ -96,8 +96,6 @@ void WaylandWindow::Show(ShowCommand command) {
   if (command == ShowCommand::Maximized) toplevel_->SetMaximized();
   if (fixedSize_) toplevel_->SetFixedSize(ClientToLogical(width_, dpi_), ClientToLogical(height_, dpi_));
   toplevel_->Map();
-  // After Map, which gives libdecor's toplevel its xdg_toplevel: shown from the first frame on.
-  icon_ = ToplevelIcon::Set(connection_->icons, connection_->shm, toplevel_->Handle(), iconImages_);
   if (parent_ != nullptr && parent_->toplevel_->Handle() != nullptr) toplevel_->SetParent(parent_->toplevel_->Handle());
   wl_display_flush(connection_->display);
   shown_ = true;
@@ -143,7 +141,18 @@ void WaylandWindow::Commit() {
   wl_display_flush(connection_->display);
   paint_.Presented();
   frameOnScreen_ = true;
-  connection_->TakeKeyboard();  // behind the first frame, which it would delay
+  // Behind the first frame, which they would delay: KWin makes the keymap before it answers, and
+  // the icon's pixels take longer than anything else the frame waits for but the picture. The
+  // icon's own commit applies it a moment after that frame.
+  connection_->TakeKeyboard();
+  if (!iconImages_.empty()) {
+    icon_ = ToplevelIcon::Set(connection_->icons, connection_->shm, toplevel_->Handle(), iconImages_);
+    iconImages_.clear();
+    if (icon_ != nullptr) {
+      wl_surface_commit(surface_);
+      wl_display_flush(connection_->display);
+    }
+  }
 }
 
 bool WaylandWindow::PaintIfDamaged() {

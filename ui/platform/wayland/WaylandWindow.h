@@ -24,8 +24,8 @@ class WaylandWindow final : public Window, public ToplevelEvents {
   ~WaylandWindow() override;
 
   void SetTitle(const std::string& utf8) override;
-  // Given to the compositor when the window is shown, where it takes icons; elsewhere it shows
-  // the icon of the desktop entry named by the app id.
+  // Given to the compositor with the first frame, where it takes icons; elsewhere it shows the
+  // icon of the desktop entry named by the app id.
   void SetIcon(const std::vector<IconImage>& images) override { iconImages_ = images; }
 
   void SetClientSize(int width, int height) override;
@@ -81,7 +81,7 @@ class WaylandWindow final : public Window, public ToplevelEvents {
   wp_viewport* viewport_ = nullptr;             // with a fractional scale: the buffer's logical size
   wp_fractional_scale_v1* fractional_ = nullptr;
   std::unique_ptr<Toplevel> toplevel_;
-  std::vector<IconImage> iconImages_;
+  std::vector<IconImage> iconImages_;  // until given to the compositor
   std::unique_ptr<ToplevelIcon> icon_;
   Buffers buffers_;
   std::vector<wl_output*> outputs_;  // the outputs the surface is on
