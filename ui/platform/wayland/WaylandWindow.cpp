@@ -91,8 +91,6 @@ void WaylandWindow::Show(ShowCommand command) {
   if (command == ShowCommand::Maximized) toplevel_->SetMaximized();
   if (fixedSize_) toplevel_->SetFixedSize(ClientToLogical(width_, Dpi()), ClientToLogical(height_, Dpi()));
   toplevel_->Map();
-  // After Map, which gives libdecor's toplevel its xdg_toplevel: shown from the first frame on.
-  icon_ = ToplevelIcon::Set(connection_->icons, connection_->shm, toplevel_->Handle(), iconImages_);
   if (parent_ != nullptr && parent_->toplevel_->Handle() != nullptr) toplevel_->SetParent(parent_->toplevel_->Handle());
   wl_display_flush(connection_->display);
   stage_ = Next(stage_, FrameEvent::Mapped);

@@ -28,7 +28,7 @@ class WaylandWindow final : public Window, public ToplevelEvents {
   ~WaylandWindow() override;
 
   void SetTitle(const std::string& utf8) override;
-  // Given to the compositor when the window is shown, where it takes icons; elsewhere it shows
+  // Given to the compositor just behind the first frame, where it takes icons; elsewhere it shows
   // the icon of the desktop entry named by the app id.
   void SetIcon(const std::vector<IconImage>& images) override { iconImages_ = images; }
 
@@ -82,7 +82,7 @@ class WaylandWindow final : public Window, public ToplevelEvents {
   wp_viewport* viewport_ = nullptr;             // with a fractional scale: the buffer's logical size
   wp_fractional_scale_v1* fractional_ = nullptr;
   std::unique_ptr<Toplevel> toplevel_;
-  std::vector<IconImage> iconImages_;
+  std::vector<IconImage> iconImages_;  // until given to the compositor
   std::unique_ptr<ToplevelIcon> icon_;
   Buffers buffers_;
   WindowScale scale_;

@@ -44,7 +44,18 @@ void WaylandWindow::Commit() {
   wl_display_flush(connection_->display);
   paint_.Presented();
   stage_ = Next(stage_, FrameEvent::Committed);
-  connection_->TakeKeyboard();  // behind the first frame, which it would delay
+  // Behind the first frame, which they would delay: KWin makes the keymap before it answers, and
+  // the icon's pixels take longer than anything else the frame waits for but the picture. The
+  // icon's own commit applies it a moment after that frame.
+  connection_->TakeKeyboard();
+  if (!iconImages_.empty()) {
+    icon_ = ToplevelIcon::Set(connection_->icons, connection_->shm, toplevel_->Handle(), iconImages_);
+    iconImages_.clear();
+    if (icon_ != nullptr) {
+      wl_surface_commit(surface_);
+      wl_display_flush(connection_->display);
+    }
+  }
 }
 
 bool WaylandWindow::PaintIfDamaged() {
