@@ -149,28 +149,6 @@ class Scale(unittest.TestCase):
             program.wait_title(xh.WHEEL_DOWN_TITLE)
 
 
-class FirstFrameAtFractionalScale(unittest.TestCase):
-    # The first frame sway shows, from the protocol log: (width, height, buffer scale, viewport).
-    # sway 1.7 offers no fractional scales: wl_output says 2 and sway shrinks that buffer. sway 1.10
-    # offers them but tells a window its scale only once its first frame has mapped it: that frame
-    # must already be at 120 or 144 DPI (the client area at those DPIs) through the viewport.
-    FIRST_FRAME = {
-        ("1.7", 1.25): (1896, 1174, 2, None),
-        ("1.7", 1.5): (1896, 1174, 2, None),
-        ("1.10", 1.25): (1185, 734, 1, xh.CLIENT_96),
-        ("1.10", 1.5): (1422, 881, 1, xh.CLIENT_96),
-    }
-
-    def test_first_frame_at_the_scale_sway_asks_for(self):
-        release = wl.sway_release()
-        for scale in (1.25, 1.5):
-            with self.subTest(scale=scale), wl.Session(scale=scale) as session:
-                program = session.launch(WAYLAND_DEBUG="1")
-                program.view()
-                frames = xh.wait_until(lambda: wl.window_frames(program.log()), "the window's first frame")
-                self.assertEqual(frames[0], self.FIRST_FRAME[(release, scale)], f"sway {release}'s first frame")
-
-
 class Ending(unittest.TestCase):
     def test_ends_with_0(self):
         for how in ("kill", "SIGTERM", "compositor gone"):

@@ -38,6 +38,7 @@ KWIN = "/usr/bin/kwin_wayland"
 KWIN_WINDOWS_JS = ("function kwinWindows() { return workspace.windowList ? workspace.windowList() "
                    ": workspace.clientList(); }")
 MUTTER_SIZE = (1920, 1080)
+MUTTER_MONITOR = "Meta-0"  # the connector of mutter's virtual monitor
 
 
 def wayland_helper_path(name):
@@ -93,7 +94,7 @@ class Session(xh.Session):
             elif compositor == "kwin":
                 self._start_kwin(scale)
             elif compositor == "mutter":
-                self._start_mutter()
+                self._start_mutter(scale)
             else:
                 self._start_weston()
         except BaseException:
@@ -201,15 +202,23 @@ class Session(xh.Session):
         xh.wait_until(lambda: self._alive() and self._qdbus("/Scripting", check=False).returncode == 0,
                       "KWin's scripting on the session bus")
 
-    def _start_mutter(self):
+    def _start_mutter(self, scale=1):
         """mutter on a virtual monitor, as root, without a GPU, in a D-Bus session of its own that
         PipeWire and WirePlumber share: its screen cast goes through them. Then the
-        remote-desktop session (remote_desktop), which stays open as long as the session."""
+        remote-desktop session (remote_desktop), which stays open as long as the session. A
+        fractional scale needs mutter's experimental monitor-framebuffer scaling, from its settings
+        (a key file here, no settings daemon), and is then set on the monitor with gdctl."""
         self.socket = "wheelview-mutter"
         os.chmod(self.runtime, 0o700)
         bus = os.path.join(self.runtime, "bus")
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
         env.update(XDG_RUNTIME_DIR=self.runtime, HOME=self.runtime)
+        if scale != 1:
+            settings = os.path.join(self.runtime, ".config", "glib-2.0", "settings")
+            os.makedirs(settings)
+            with open(os.path.join(settings, "keyfile"), "w") as out:
+                out.write("[org/gnome/mutter]\nexperimental-features=['scale-monitor-framebuffer']\n")
+            env["GSETTINGS_BACKEND"] = "keyfile"
         start = ('echo "$DBUS_SESSION_BUS_ADDRESS" >"$0.new" && mv "$0.new" "$0" && '
                  '{ pipewire & wireplumber & exec "$@"; }')
         width, height = MUTTER_SIZE
@@ -223,8 +232,12 @@ class Session(xh.Session):
         xh.wait_until(lambda: self._alive() and os.path.exists(os.path.join(self.runtime, self.socket)),
                       "mutter's socket")
         # Its D-Bus services come a little after its socket.
-        for service in ("org.gnome.Mutter.RemoteDesktop", "org.gnome.Mutter.ScreenCast"):
+        for service in ("org.gnome.Mutter.RemoteDesktop", "org.gnome.Mutter.ScreenCast", "org.gnome.Mutter.DisplayConfig"):
             xh.wait_until(lambda: self._alive() and self._bus_has(service), f"mutter's {service} on its session bus")
+        if scale != 1:
+            # gdctl returns once mutter has applied the configuration.
+            self.run(["env", f"DBUS_SESSION_BUS_ADDRESS={self.bus}", "gdctl", "set", "--logical-monitor", "--primary",
+                      "--monitor", MUTTER_MONITOR, "--scale", str(scale)])
         self.remote = self.spawn([wayland_helper_path("remote_desktop")], env=self.env(DBUS_SESSION_BUS_ADDRESS=self.bus),
                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, bufsize=0)
         try:
@@ -718,6 +731,13 @@ def sway_release():
     words = subprocess.run(["sway", "--version"], capture_output=True, text=True, timeout=xh.DEADLINE,
                            check=True).stdout.split()
     return ".".join(words[-1].split(".")[:2])
+
+
+def mutter_release():
+    """mutter's major release ("mutter 48.7" gives "48")."""
+    words = subprocess.run(["mutter", "--version"], capture_output=True, text=True, timeout=xh.DEADLINE,
+                           check=True).stdout.split()
+    return words[1].split(".")[0]
 
 
 def wait_client_picture(program, scale=1, fits=lambda size: True, frame_log=False):
