@@ -149,6 +149,60 @@ class Scale(unittest.TestCase):
             program.wait_title(xh.WHEEL_DOWN_TITLE)
 
 
+def span_3x3(image, pick):
+    """Each inner pixel's channels, as pick (min or max) takes them over the pixel and its eight
+    neighbours: one bytes object per inner row."""
+    rows = [bytes(map(pick, row[:-6], row[3:-3], row[6:])) for row in map(image.row, range(image.height))]
+    return [bytes(map(pick, *rows[y - 1:y + 2])) for y in range(1, image.height - 1)]
+
+
+def filtered_figures(shown, exact):
+    """How shown differs from exact (same size): the pixels that differ at all, the largest
+    difference in a channel, and the inner channels outside what exact's pixel and its eight
+    neighbours span, give or take 1 (what a filter of a shift below a pixel can make of them)."""
+    differing = sum(shown.rgb[i:i + 3] != exact.rgb[i:i + 3] for i in range(0, len(shown.rgb), 3))
+    largest = max(map(lambda a, b: abs(a - b), shown.rgb, exact.rgb))
+    lows, highs = span_3x3(exact, min), span_3x3(exact, max)
+    outside = 0
+    for y in range(1, shown.height - 1):
+        inner = shown.row(y)[3:-3]
+        outside += sum(v + 1 < low or v > high + 1 for v, low, high in zip(inner, lows[y - 1], highs[y - 1]))
+    return differing, largest, outside
+
+
+class FractionalScalePicture(unittest.TestCase):
+    """The picture at 125 % and 150 % (sway 1.10), whose buffer sway shows through the viewport.
+    Where the client area starts on a whole output pixel, the screenshot is the picture stretched
+    pixel for pixel to the client area at 120 or 144 DPI. sway centres a window on logical
+    pixels, which at 125 % can fall on half an output pixel: there sway filters the buffer
+    (measured with sway 1.10: centred at (1062, 582) logical, output pixel (1327.5, 727.5),
+    452,478 of the 1185 x 734 pixels differ from the whole-pixel screenshot, 315,831 of them by 1,
+    96,009 by 2, the rest by up to 192 along the red cross). So the picture is checked where it
+    is whole, and what sway filters only against that."""
+
+    def test_exact_on_whole_pixels_and_only_filtered_between(self):
+        if wl.sway_release() == "1.7":
+            self.skipTest("sway 1.7 has no fractional scales: it shrinks a buffer of scale 2")
+        for scale in (1.25, 1.5):
+            client = xh.client_size_at(round(96 * scale))
+            with self.subTest(scale=scale), wl.Session(scale=scale) as session:
+                program = session.launch()
+                program.view()
+                # Logical (400, 400) is output pixel (500, 500) at 125 %, (600, 600) at 150 %.
+                program.move_client_to(400, 400)
+                exact = xh.wait_for_picture(lambda: program.output_pixels(client, scale),
+                                            f"the picture drawn at {client[0]}x{client[1]}")
+                session.swaymsg(f"[pid={program.pid}]", "move", "position", "center")
+                x, y, _, _ = program.content()
+                shown = program.output_pixels(client, scale)
+                if (x * scale).is_integer() and (y * scale).is_integer():
+                    self.assertIsNone(xh.stretch_mismatch(shown), f"the picture at ({x}, {y}) at {scale}")
+                    continue
+                differing, largest, outside = filtered_figures(shown, exact)
+                self.assertEqual(outside, 0, f"at ({x}, {y}), between output pixels at {scale}: {differing} pixels "
+                                             f"differ, by up to {largest}; {outside} channels beyond a filter's reach")
+
+
 class Ending(unittest.TestCase):
     def test_ends_with_0(self):
         for how in ("kill", "SIGTERM", "compositor gone"):

@@ -14,6 +14,7 @@ no session passes with a sanitizer's report in a program's stderr.
 
 import glob
 import json
+import math
 import os
 import pwd
 import re
@@ -648,6 +649,29 @@ class Program:
     def screenshot(self, scale=1):
         self.session.cursor(0, 0)  # the software cursor, out of the picture
         return self.session.screenshot(*self.content(), scale=scale)
+
+    def output_pixels(self, size, scale):
+        """size (width, height) pixels of the output at scale from the first whole pixel of the
+        client area: cut from a screenshot of the whole output, since grim's own cut of a
+        rectangle that starts between two pixels filters the pixels once more."""
+        self.session.cursor(0, 0)
+        x, y, _, _ = self.content()
+        output = xh.read_ppm(self.session.run(["grim", "-t", "ppm", "-s", str(scale), "-"], binary=True))
+        return crop(output, math.ceil(x * scale), math.ceil(y * scale), *size)
+
+    def move_client_to(self, x, y):
+        """Moves the floating window so that its client area starts at (x, y), logical: sway
+        places the window's frame, so the frame goes where it must for the client area."""
+        asked = []
+
+        def moved():
+            left, top, _, _ = self.content()
+            if (left, top) == (x, y):
+                return True
+            asked[:] = [asked[0] + x - left, asked[1] + y - top] if asked else [x, y]
+            self.session.swaymsg(f"[pid={self.pid}]", "move", "position", str(asked[0]), str(asked[1]))
+            return False
+        xh.wait_until(moved, f"the client area at ({x}, {y})")
 
     def point_at(self, dx, dy):
         x, y, _, _ = self.content()
