@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# The Wayland stage: the native Wayland window in a headless sway (also tiled, and across two
-# outputs of scales 1 and 2, and its first frame at fractional scales), weston, KWin at fractional
-# scales (with the window's icon where KWin takes one) and mutter, started by the tests,
-# the error box and its keys, the memory of a large size given back, the X11 window's fine
-# scrolling under sway's Xwayland, and the fallback to X11 when no compositor answers. Takes
-# the build folder (default: BUILD_DIR or build/), which must hold the program and the test
-# helpers. A sanitized build (WHEELVIEW_SANITIZE) runs with the sanitizers' settings of the
-# X11 stage; every session fails on what they report.
+# The Wayland stage: the native Wayland window in a headless sway (also tiled, across two outputs
+# of scales 1 and 2, and at 125 % and 150 %), weston, KWin at fractional scales and mutter (at
+# 125 % and 150 % too), the first frame at those scales in each, the window's icon where the
+# compositor takes one (KWin 6: the X11 window's pixels) and its absence elsewhere, all started
+# by the tests; the error box and its keys, the memory of a large size given back, the X11
+# window's fine scrolling under sway's Xwayland, and the fallback to X11 when no compositor
+# answers. Takes the build folder (default: BUILD_DIR or build/), which must hold the program and
+# the test helpers. A sanitized build (WHEELVIEW_SANITIZE) runs with the sanitizers' settings of
+# the X11 stage; every session fails on what they report.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-${BUILD_DIR:-$root/build}}" && pwd)"

@@ -793,6 +793,21 @@ def wait_client_picture(program, scale=1, fits=lambda size: True, frame_log=Fals
 
 
 
+def find_picture(image, size=xh.CLIENT_96):
+    """(x, y) of a client area of size (width, height) in a screenshot: where the stretched
+    picture's first row starts, else None. The row is made by the stretch's rule only to find the client
+    area; what the area shows is checked against the hand-worked samples."""
+    width, height = size
+    first = crop(xh.decoded_picture(), 0, 0, xh.PICTURE_SIZE[0], 1)
+    columns = (x * xh.PICTURE_SIZE[0] // width for x in range(width))
+    row0 = b"".join(first.rgb[column * 3:][:3] for column in columns)
+    for y in range(image.height - height + 1):
+        at = image.row(y).find(row0)
+        if at >= 0 and at % 3 == 0:
+            return at // 3, y
+    return None
+
+
 def crop(image, x, y, width, height):
     """The rectangle of an image, as an image."""
     rows = [image.rgb[((y + r) * image.width + x) * 3:((y + r) * image.width + x + width) * 3] for r in range(height)]
