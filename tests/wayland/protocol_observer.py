@@ -35,6 +35,8 @@ def request_signatures(files):
 
 
 class IconBuffer:
+    """One image of an icon: its size, row stride, wl_shm format and bytes as the client left them."""
+
     def __init__(self, width, height, stride, shm_format, data):
         self.width, self.height, self.stride, self.format, self.data = width, height, stride, shm_format, data
 
