@@ -41,8 +41,11 @@ class FirstFrameAtFractionalScale(unittest.TestCase):
                     expected = FIRST_FRAME[(compositor, release, scale)]
                     if expected is None:
                         self.skipTest(f"{compositor} {release} gives no fractional scale")
-                    with wl.Session(compositor, scale=scale) as session:
-                        program = session.launch(WAYLAND_DEBUG="1")
-                        frames = xh.wait_until(lambda: program.process.poll() is None and
-                                               wl.window_frames(program.log()), "the window's first frame")
-                        self.assertEqual(frames[0], expected, f"{compositor} {release}'s first frame at {scale}")
+                    frame = wl.in_fresh_sessions(self, self.first_frame, compositor, scale)
+                    self.assertEqual(frame, expected, f"{compositor} {release}'s first frame at {scale}")
+
+    def first_frame(self, compositor, scale):
+        with wl.Session(compositor, scale=scale) as session:
+            program = session.launch(WAYLAND_DEBUG="1")
+            return xh.wait_until(lambda: program.process.poll() is None and wl.window_frames(program.log()),
+                                 "the window's first frame")[0]

@@ -15,20 +15,11 @@ LEFT_BUTTON = 272  # BTN_LEFT of linux/input-event-codes.h
 
 
 class Mutter(unittest.TestCase):
-    def in_fresh_sessions(self, one_session, *args):
+    def test_title_bar_picture_wheel_and_close(self):
         # mutter's remote input and screen cast (through D-Bus and PipeWire) can fail a session
         # with nothing amiss on the program's side: a call never answered, a cast without frames.
         # Only those are tried again in a fresh session; anything the program did wrong fails at once.
-        failures = []
-        for _ in range(3):
-            try:
-                return one_session(*args)
-            except wl.MutterServiceFailure as failure:
-                failures.append(str(failure))
-        self.fail("\n".join(failures))
-
-    def test_title_bar_picture_wheel_and_close(self):
-        self.in_fresh_sessions(self.one_session)
+        wl.in_fresh_sessions(self, self.one_session)
 
     def test_picture_at_fractional_scales(self):
         # mutter places the window on whole pixels of its monitor: the cast shows the buffer as drawn.
@@ -36,7 +27,7 @@ class Mutter(unittest.TestCase):
             self.skipTest("mutter 43 gives no fractional scale")
         for scale, dpi in ((1.25, 120), (1.5, 144)):
             with self.subTest(scale=scale):
-                self.in_fresh_sessions(self.picture_at, scale, xh.client_size_at(dpi))
+                wl.in_fresh_sessions(self, self.picture_at, scale, xh.client_size_at(dpi))
 
     def picture_at(self, scale, client):
         with wl.Session("mutter", scale=scale) as session:

@@ -194,13 +194,18 @@ class FractionalScalePicture(unittest.TestCase):
                                             f"the picture drawn at {client[0]}x{client[1]}")
                 session.swaymsg(f"[pid={program.pid}]", "move", "position", "center")
                 x, y, _, _ = program.content()
-                shown = program.output_pixels(client, scale)
                 if (x * scale).is_integer() and (y * scale).is_integer():
-                    self.assertIsNone(xh.stretch_mismatch(shown), f"the picture at ({x}, {y}) at {scale}")
+                    xh.wait_for_picture(lambda: program.output_pixels(client, scale),
+                                        f"the picture at ({x}, {y}) at {scale}")
                     continue
-                differing, largest, outside = filtered_figures(shown, exact)
-                self.assertEqual(outside, 0, f"at ({x}, {y}), between output pixels at {scale}: {differing} pixels "
-                                             f"differ, by up to {largest}; {outside} channels beyond a filter's reach")
+
+                def beyond_filtering(shown):
+                    differing, largest, outside = filtered_figures(shown, exact)
+                    return (f"{differing} pixels differ, by up to {largest}; {outside} channels beyond "
+                            f"a filter's reach") if outside else None
+                xh.wait_for_picture(lambda: program.output_pixels(client, scale),
+                                    f"the picture filtered at ({x}, {y}), between output pixels at {scale}",
+                                    beyond_filtering)
 
 
 class Ending(unittest.TestCase):

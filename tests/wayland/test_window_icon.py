@@ -81,17 +81,21 @@ class Icon(unittest.TestCase):
 class IconAbsent(unittest.TestCase):
     def test_no_icon_and_no_error_where_none_is_offered(self):
         for compositor in ("sway", "weston", "mutter"):
-            with self.subTest(compositor=compositor), wl.Session(compositor) as session:
-                program = session.launch(WAYLAND_DEBUG="1")
-                # The icon is set as the window is shown, before its first frame.
-                xh.wait_until(lambda: program.process.poll() is None and wl.window_frames(program.log()),
-                              "the window's first frame")
-                log = program.log()
-                self.assertNotIn('"xdg_toplevel_icon_manager_v1"', log, f"{compositor} offers no icons")
-                self.assertNotIn("xdg_toplevel_icon", log.replace('"xdg_toplevel_icon_manager_v1"', ""))
-                self.assertNotIn("wl_display@1.error(", log)
-                self.assertEqual(program.messages(), "", "nothing written but the protocol log")
-                self.assertIsNone(program.process.poll(), "the program runs on")
+            with self.subTest(compositor=compositor):
+                wl.in_fresh_sessions(self, self.without_icon, compositor)
+
+    def without_icon(self, compositor):
+        with wl.Session(compositor) as session:
+            program = session.launch(WAYLAND_DEBUG="1")
+            # The icon is set as the window is shown, before its first frame.
+            xh.wait_until(lambda: program.process.poll() is None and wl.window_frames(program.log()),
+                          "the window's first frame")
+            log = program.log()
+            self.assertNotIn('"xdg_toplevel_icon_manager_v1"', log, f"{compositor} offers no icons")
+            self.assertNotIn("xdg_toplevel_icon", log.replace('"xdg_toplevel_icon_manager_v1"', ""))
+            self.assertNotIn("wl_display@1.error(", log)
+            self.assertEqual(program.messages(), "", "nothing written but the protocol log")
+            self.assertIsNone(program.process.poll(), "the program runs on")
 
 
 if __name__ == "__main__":

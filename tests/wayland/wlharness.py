@@ -76,6 +76,18 @@ class MutterServiceFailure(Exception):
     fresh session for."""
 
 
+def in_fresh_sessions(test, one_session, *args):
+    """one_session(*args), tried again in a fresh session when mutter's services failed it (the
+    one failure tried again), at most three times in all."""
+    failures = []
+    for _ in range(3):
+        try:
+            return one_session(*args)
+        except MutterServiceFailure as failure:
+            failures.append(str(failure))
+    test.fail("\n".join(failures))
+
+
 class Session(xh.Session):
     """One headless compositor with its own runtime folder."""
 
