@@ -60,7 +60,8 @@ packages=(
   # its title bars and the D-Bus client its scripting is reached through
   sway weston grim wtype
   xwayland kwin-wayland kwin-style-breeze qdbus-qt5
-  # GNOME's compositor on Wayland (mutter, above): the test's remote-desktop client is built on
+  # GNOME's compositor on Wayland (mutter, above, whose library brings gdctl from release 47 on,
+  # which sets its monitor's fractional scale): the test's remote-desktop client is built on
   # sd-bus; the screen cast it reads the picture from goes through PipeWire, linked by
   # WirePlumber, and is taken by GStreamer's PipeWire source (its pixels converted to RGB by the
   # base plugins)

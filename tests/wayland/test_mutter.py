@@ -1,6 +1,7 @@
 """The native Wayland window in a headless mutter, GNOME's compositor, which draws no title bars:
 the program loads libdecor, whose title bar carries the close button. The picture is read from
-mutter's screen cast of its monitor (PipeWire), the pointer and the wheel are mutter's own,
+mutter's screen cast of its monitor (PipeWire), also at 125 % and 150 % (mutter 48), the pointer
+and the wheel are mutter's own,
 driven through its remote-desktop session, and the window's title and the pointer's place in it
 are read from the program's Wayland protocol log (WAYLAND_DEBUG): what the program asked of
 mutter and what mutter told it."""
@@ -18,13 +19,32 @@ class Mutter(unittest.TestCase):
         # mutter's remote input and screen cast (through D-Bus and PipeWire) can fail a session
         # with nothing amiss on the program's side: a call never answered, a cast without frames.
         # Only those are tried again in a fresh session; anything the program did wrong fails at once.
-        failures = []
-        for _ in range(3):
+        wl.in_fresh_sessions(self, self.one_session)
+
+    def test_picture_at_fractional_scales(self):
+        # mutter places the window on whole pixels of its monitor: the cast shows the buffer as drawn.
+        if wl.mutter_release() == "43":
+            self.skipTest("mutter 43 gives no fractional scale")
+        for scale, dpi in ((1.25, 120), (1.5, 144)):
+            with self.subTest(scale=scale):
+                wl.in_fresh_sessions(self, self.picture_at, scale, xh.client_size_at(dpi))
+
+    def picture_at(self, scale, client):
+        with wl.Session("mutter", scale=scale) as session:
+            frames_before = session.cast_frames
+            program = session.launch()
+
+            def client_area():
+                monitor = session.cast_screenshot()
+                found = monitor and wl.find_picture(monitor, client)
+                return found and wl.crop(monitor, *found, *client)
             try:
-                return self.one_session()
-            except wl.MutterServiceFailure as failure:
-                failures.append(str(failure))
-        self.fail("\n".join(failures))
+                xh.wait_for_picture(client_area, f"the picture at {client[0]}x{client[1]} in mutter's screen cast",
+                                    deadline=3 * xh.DEADLINE)
+            except AssertionError:
+                if session.cast_frames == frames_before:
+                    raise wl.MutterServiceFailure("mutter's screen cast sent no frame since the program started")
+                raise
 
     def one_session(self):
         with wl.Session("mutter") as session:

@@ -149,26 +149,63 @@ class Scale(unittest.TestCase):
             program.wait_title(xh.WHEEL_DOWN_TITLE)
 
 
-class FirstFrameAtFractionalScale(unittest.TestCase):
-    # The first frame sway shows, from the protocol log: (width, height, buffer scale, viewport).
-    # sway 1.7 offers no fractional scales: wl_output says 2 and sway shrinks that buffer. sway 1.10
-    # offers them but tells a window its scale only once its first frame has mapped it: that frame
-    # must already be at 120 or 144 DPI (the client area at those DPIs) through the viewport.
-    FIRST_FRAME = {
-        ("1.7", 1.25): (1896, 1174, 2, None),
-        ("1.7", 1.5): (1896, 1174, 2, None),
-        ("1.10", 1.25): (1185, 734, 1, xh.CLIENT_96),
-        ("1.10", 1.5): (1422, 881, 1, xh.CLIENT_96),
-    }
+def span_3x3(image, pick):
+    """Each inner pixel's channels, as pick (min or max) takes them over the pixel and its eight
+    neighbours: one bytes object per inner row."""
+    rows = [bytes(map(pick, row[:-6], row[3:-3], row[6:])) for row in map(image.row, range(image.height))]
+    return [bytes(map(pick, *rows[y - 1:y + 2])) for y in range(1, image.height - 1)]
 
-    def test_first_frame_at_the_scale_sway_asks_for(self):
-        release = wl.sway_release()
+
+def filtered_figures(shown, exact):
+    """How shown differs from exact (same size): the pixels that differ at all, the largest
+    difference in a channel, and the inner channels outside what exact's pixel and its eight
+    neighbours span, give or take 1 (what a filter of a shift below a pixel can make of them)."""
+    differing = sum(shown.rgb[i:i + 3] != exact.rgb[i:i + 3] for i in range(0, len(shown.rgb), 3))
+    largest = max(map(lambda a, b: abs(a - b), shown.rgb, exact.rgb))
+    lows, highs = span_3x3(exact, min), span_3x3(exact, max)
+    outside = 0
+    for y in range(1, shown.height - 1):
+        inner = shown.row(y)[3:-3]
+        outside += sum(v + 1 < low or v > high + 1 for v, low, high in zip(inner, lows[y - 1], highs[y - 1]))
+    return differing, largest, outside
+
+
+class FractionalScalePicture(unittest.TestCase):
+    """The picture at 125 % and 150 % (sway 1.10), whose buffer sway shows through the viewport.
+    Where the client area starts on a whole output pixel, the screenshot is the picture stretched
+    pixel for pixel to the client area at 120 or 144 DPI. sway centres a window on logical
+    pixels, which at 125 % can fall on half an output pixel: there sway filters the buffer
+    (measured with sway 1.10: centred at (1062, 582) logical, output pixel (1327.5, 727.5),
+    452,478 of the 1185 x 734 pixels differ from the whole-pixel screenshot, 315,831 of them by 1,
+    96,009 by 2, the rest by up to 192 along the red cross). So the picture is checked where it
+    is whole, and what sway filters only against that."""
+
+    def test_exact_on_whole_pixels_and_only_filtered_between(self):
+        if wl.sway_release() == "1.7":
+            self.skipTest("sway 1.7 has no fractional scales: it shrinks a buffer of scale 2")
         for scale in (1.25, 1.5):
+            client = xh.client_size_at(round(96 * scale))
             with self.subTest(scale=scale), wl.Session(scale=scale) as session:
-                program = session.launch(WAYLAND_DEBUG="1")
+                program = session.launch()
                 program.view()
-                frames = xh.wait_until(lambda: wl.window_frames(program.log()), "the window's first frame")
-                self.assertEqual(frames[0], self.FIRST_FRAME[(release, scale)], f"sway {release}'s first frame")
+                # Logical (400, 400) is output pixel (500, 500) at 125 %, (600, 600) at 150 %.
+                program.move_client_to(400, 400)
+                exact = xh.wait_for_picture(lambda: program.output_pixels(client, scale),
+                                            f"the picture drawn at {client[0]}x{client[1]}")
+                session.swaymsg(f"[pid={program.pid}]", "move", "position", "center")
+                x, y, _, _ = program.content()
+                if (x * scale).is_integer() and (y * scale).is_integer():
+                    xh.wait_for_picture(lambda: program.output_pixels(client, scale),
+                                        f"the picture at ({x}, {y}) at {scale}")
+                    continue
+
+                def beyond_filtering(shown):
+                    differing, largest, outside = filtered_figures(shown, exact)
+                    return (f"{differing} pixels differ, by up to {largest}; {outside} channels beyond "
+                            f"a filter's reach") if outside else None
+                xh.wait_for_picture(lambda: program.output_pixels(client, scale),
+                                    f"the picture filtered at ({x}, {y}), between output pixels at {scale}",
+                                    beyond_filtering)
 
 
 class Ending(unittest.TestCase):

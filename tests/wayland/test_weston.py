@@ -7,29 +7,14 @@ import wlharness as wl
 from wlharness import xh
 
 
-def find_picture(image):
-    """(x, y) of the client area: where the stretched picture's first row starts, else None. The
-    row is made by the stretch's rule only to find the client area; what the area shows is
-    checked against the hand-worked samples."""
-    width, height = xh.CLIENT_96
-    first = wl.crop(xh.decoded_picture(), 0, 0, xh.PICTURE_SIZE[0], 1)
-    columns = (x * xh.PICTURE_SIZE[0] // width for x in range(width))
-    row0 = b"".join(first.rgb[column * 3:][:3] for column in columns)
-    for y in range(image.height - height + 1):
-        at = image.row(y).find(row0)
-        if at >= 0 and at % 3 == 0:
-            return at // 3, y
-    return None
-
-
 class Weston(unittest.TestCase):
     def test_libdecor_title_bar_and_end_with_the_compositor(self):
         with wl.Session("weston") as session:
             before = session.weston_screenshot()
             program = session.launch()
-            shot = xh.wait_until(lambda: (s := session.weston_screenshot()) and find_picture(s) and s,
+            shot = xh.wait_until(lambda: (s := session.weston_screenshot()) and wl.find_picture(s) and s,
                                  "the picture on weston's output", deadline=30)
-            x, y = find_picture(shot)
+            x, y = wl.find_picture(shot)
             width, height = xh.CLIENT_96
             client = wl.crop(shot, x, y, width, height)
             self.assertIsNone(xh.stretch_mismatch(client))

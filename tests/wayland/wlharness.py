@@ -14,6 +14,7 @@ no session passes with a sanitizer's report in a program's stderr.
 
 import glob
 import json
+import math
 import os
 import pwd
 import re
@@ -38,6 +39,7 @@ KWIN = "/usr/bin/kwin_wayland"
 KWIN_WINDOWS_JS = ("function kwinWindows() { return workspace.windowList ? workspace.windowList() "
                    ": workspace.clientList(); }")
 MUTTER_SIZE = (1920, 1080)
+MUTTER_MONITOR = "Meta-0"  # the connector of mutter's virtual monitor
 
 
 def wayland_helper_path(name):
@@ -74,6 +76,18 @@ class MutterServiceFailure(Exception):
     fresh session for."""
 
 
+def in_fresh_sessions(test, one_session, *args):
+    """one_session(*args), tried again in a fresh session when mutter's services failed it (the
+    one failure tried again), at most three times in all."""
+    failures = []
+    for _ in range(3):
+        try:
+            return one_session(*args)
+        except MutterServiceFailure as failure:
+            failures.append(str(failure))
+    test.fail("\n".join(failures))
+
+
 class Session(xh.Session):
     """One headless compositor with its own runtime folder."""
 
@@ -93,7 +107,7 @@ class Session(xh.Session):
             elif compositor == "kwin":
                 self._start_kwin(scale)
             elif compositor == "mutter":
-                self._start_mutter()
+                self._start_mutter(scale)
             else:
                 self._start_weston()
         except BaseException:
@@ -201,15 +215,23 @@ class Session(xh.Session):
         xh.wait_until(lambda: self._alive() and self._qdbus("/Scripting", check=False).returncode == 0,
                       "KWin's scripting on the session bus")
 
-    def _start_mutter(self):
+    def _start_mutter(self, scale=1):
         """mutter on a virtual monitor, as root, without a GPU, in a D-Bus session of its own that
         PipeWire and WirePlumber share: its screen cast goes through them. Then the
-        remote-desktop session (remote_desktop), which stays open as long as the session."""
+        remote-desktop session (remote_desktop), which stays open as long as the session. A
+        fractional scale needs mutter's experimental monitor-framebuffer scaling, from its settings
+        (a key file here, no settings daemon), and is then set on the monitor with gdctl."""
         self.socket = "wheelview-mutter"
         os.chmod(self.runtime, 0o700)
         bus = os.path.join(self.runtime, "bus")
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
         env.update(XDG_RUNTIME_DIR=self.runtime, HOME=self.runtime)
+        if scale != 1:
+            settings = os.path.join(self.runtime, ".config", "glib-2.0", "settings")
+            os.makedirs(settings)
+            with open(os.path.join(settings, "keyfile"), "w") as out:
+                out.write("[org/gnome/mutter]\nexperimental-features=['scale-monitor-framebuffer']\n")
+            env["GSETTINGS_BACKEND"] = "keyfile"
         start = ('echo "$DBUS_SESSION_BUS_ADDRESS" >"$0.new" && mv "$0.new" "$0" && '
                  '{ pipewire & wireplumber & exec "$@"; }')
         width, height = MUTTER_SIZE
@@ -223,8 +245,12 @@ class Session(xh.Session):
         xh.wait_until(lambda: self._alive() and os.path.exists(os.path.join(self.runtime, self.socket)),
                       "mutter's socket")
         # Its D-Bus services come a little after its socket.
-        for service in ("org.gnome.Mutter.RemoteDesktop", "org.gnome.Mutter.ScreenCast"):
+        for service in ("org.gnome.Mutter.RemoteDesktop", "org.gnome.Mutter.ScreenCast", "org.gnome.Mutter.DisplayConfig"):
             xh.wait_until(lambda: self._alive() and self._bus_has(service), f"mutter's {service} on its session bus")
+        if scale != 1:
+            # gdctl returns once mutter has applied the configuration.
+            self.run(["env", f"DBUS_SESSION_BUS_ADDRESS={self.bus}", "gdctl", "set", "--logical-monitor", "--primary",
+                      "--monitor", MUTTER_MONITOR, "--scale", str(scale)])
         self.remote = self.spawn([wayland_helper_path("remote_desktop")], env=self.env(DBUS_SESSION_BUS_ADDRESS=self.bus),
                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, bufsize=0)
         try:
@@ -636,6 +662,29 @@ class Program:
         self.session.cursor(0, 0)  # the software cursor, out of the picture
         return self.session.screenshot(*self.content(), scale=scale)
 
+    def output_pixels(self, size, scale):
+        """size (width, height) pixels of the output at scale from the first whole pixel of the
+        client area: cut from a screenshot of the whole output, since grim's own cut of a
+        rectangle that starts between two pixels filters the pixels once more."""
+        self.session.cursor(0, 0)
+        x, y, _, _ = self.content()
+        output = xh.read_ppm(self.session.run(["grim", "-t", "ppm", "-s", str(scale), "-"], binary=True))
+        return crop(output, math.ceil(x * scale), math.ceil(y * scale), *size)
+
+    def move_client_to(self, x, y):
+        """Moves the floating window so that its client area starts at (x, y), logical: sway
+        places the window's frame, so the frame goes where it must for the client area."""
+        asked = []
+
+        def moved():
+            left, top, _, _ = self.content()
+            if (left, top) == (x, y):
+                return True
+            asked[:] = [asked[0] + x - left, asked[1] + y - top] if asked else [x, y]
+            self.session.swaymsg(f"[pid={self.pid}]", "move", "position", str(asked[0]), str(asked[1]))
+            return False
+        xh.wait_until(moved, f"the client area at ({x}, {y})")
+
     def point_at(self, dx, dy):
         x, y, _, _ = self.content()
         self.session.cursor(x + dx, y + dy)
@@ -720,6 +769,13 @@ def sway_release():
     return ".".join(words[-1].split(".")[:2])
 
 
+def mutter_release():
+    """mutter's major release ("mutter 48.7" gives "48")."""
+    words = subprocess.run(["mutter", "--version"], capture_output=True, text=True, timeout=xh.DEADLINE,
+                           check=True).stdout.split()
+    return words[1].split(".")[0]
+
+
 def wait_client_picture(program, scale=1, fits=lambda size: True, frame_log=False):
     """Until the client area, of a logical size that fits() accepts, shows the picture stretched to
     that size times scale in a screenshot at that scale; with frame_log (a program started with
@@ -747,6 +803,21 @@ def wait_client_picture(program, scale=1, fits=lambda size: True, frame_log=Fals
     image = xh.wait_for_stretch(take, f"the picture drawn at scale {scale}", frame_mismatch)
     return image.client[0] // scale, image.client[1] // scale
 
+
+
+def find_picture(image, size=xh.CLIENT_96):
+    """(x, y) of a client area of size (width, height) in a screenshot: where the stretched
+    picture's first row starts, else None. The row is made by the stretch's rule only to find the client
+    area; what the area shows is checked against the hand-worked samples."""
+    width, height = size
+    first = crop(xh.decoded_picture(), 0, 0, xh.PICTURE_SIZE[0], 1)
+    columns = (x * xh.PICTURE_SIZE[0] // width for x in range(width))
+    row0 = b"".join(first.rgb[column * 3:][:3] for column in columns)
+    for y in range(image.height - height + 1):
+        at = image.row(y).find(row0)
+        if at >= 0 and at % 3 == 0:
+            return at // 3, y
+    return None
 
 
 def crop(image, x, y, width, height):
