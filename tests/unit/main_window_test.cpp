@@ -36,7 +36,7 @@ TEST(MainWindow, HoldsItsStoredValues) {
   EXPECT_EQ(Form1->img1->Align(), ui::TAlign::alClient);
   EXPECT_TRUE(Form1->img1->Stretch());
   EXPECT_EQ(Form1->Controls().size(), 1u);
-  EXPECT_FALSE(program.MainWindow().Visible());  // hidden until Run shows it
+  EXPECT_FALSE(program.MainWindow().IsShown());  // hidden until Run shows it
   EXPECT_EQ(program.App().MainForm(), Form1);
 }
 
@@ -138,7 +138,7 @@ TEST(MainWindow, OpensAsTheShowCommandSays) {
     config.Show = command;
     HeadlessProgram program(config);
     program.Run();
-    EXPECT_TRUE(program.MainWindow().Visible());
+    EXPECT_TRUE(program.MainWindow().IsShown());
     EXPECT_EQ(program.MainWindow().ShownWith(), command);
   }
 }

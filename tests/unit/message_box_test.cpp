@@ -32,7 +32,7 @@ class ScriptedHost final : public messagebox::BoxHost {
   }
   bool DispatchModal(Window&) override {
     title = dialog_->Title();
-    if (dialog_->Visible() && dialog_->NeedsPaint()) {
+    if (dialog_->IsShown() && dialog_->NeedsPaint()) {
       TMessage paint = PaintMessage();
       dialog_->Sink().Dispatch(paint);
       painted.push_back({dialog_->Pixel(1, 1), dialog_->Pixel(pressedAt.X, pressedAt.Y)});

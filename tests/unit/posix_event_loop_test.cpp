@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/platform/core/EventLoop.h"
+#include "ui/platform/posix/Signals.h"
 
 namespace {
 
@@ -49,7 +50,8 @@ using Registry = ui::platform::core::WindowRegistry<int, ScriptedWindow>;
 
 // Each turn's events are a list of (window, message) that the backend posts; the wait records
 // its timeout and ends the session when the script has nothing left.
-class ScriptedLoop final : public ui::platform::core::EventLoop<int, ScriptedWindow> {
+class ScriptedLoop final
+    : public ui::platform::core::EventLoop<int, ScriptedWindow, ui::platform::posix::EndRequestSignals> {
  public:
   Registry registry;
   std::vector<std::vector<std::pair<int, TMessage>>> events;  // one batch per turn
@@ -57,7 +59,7 @@ class ScriptedLoop final : public ui::platform::core::EventLoop<int, ScriptedWin
   bool lost = false;
 
  private:
-  Registry& WindowsRegistry() const override { return const_cast<Registry&>(registry); }
+  Registry& WindowsRegistry() override { return registry; }
   bool Lost() const override { return lost; }
   bool DispatchEvents() override {
     if (events.empty()) return false;

@@ -37,7 +37,7 @@ TEST(StartUp, TheProgramShowsItsWindowAndEndsWithZero) {
   const int code = ui::RunProgram(
       [&] {
         WheelViewMain();  // Run returns when the headless session has nothing more to do
-        shown = probe.display->MainWindow()->Visible();
+        shown = probe.display->MainWindow()->IsShown();
         EXPECT_EQ(probe.display->MainWindow()->Title(), "Form1");
         EXPECT_TRUE(ui::Application->MainFormOnTaskBar());
         EXPECT_EQ(ui::Application->MainForm(), Form1);

@@ -1,10 +1,12 @@
 // The X11 window on a real server, a private Xvfb the test starts: a sink may destroy its window
 // from within a message (a pointer motion, a paint), and nothing of the window may be touched
 // after that. A write to the freed window shows under AddressSanitizer (the sanitized run of
-// these tests).
+// these tests). And a wheel notch, real input through XTest, tells the form the client point
+// under the pointer.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -118,5 +120,43 @@ INSTANTIATE_TEST_SUITE_P(Messages, X11WindowDestroyedBy, ::testing::Values(ui::W
                          [](const ::testing::TestParamInfo<uint32_t>& param) {
                            return param.param == ui::WM_PAINT ? std::string("Paint") : std::string("PointerMotion");
                          });
+
+// Keeps the client point that the form takes from each wheel message.
+struct WheelSink final : ui::platform::MessageSink {
+  ui::platform::Window* window = nullptr;
+  std::optional<ui::TPoint> clientPoint;
+  void Dispatch(ui::TMessage& message) override {
+    if (ui::IsWheelMessage(message.Msg)) clientPoint = ui::WheelMessageClientPoint(message, window->ClientOrigin());
+  }
+};
+
+TEST(X11Window, AWheelNotchTellsTheClientPointUnderThePointer) {
+  PrivateXvfb server;
+  ASSERT_TRUE(server.Running()) << "Xvfb did not start";
+  Display* driver = XOpenDisplay(server.Name().c_str());
+  ASSERT_NE(driver, nullptr);
+  {
+    ui::platform::x11::X11WindowSystem system;
+    WheelSink sink;
+    const auto window = system.CreateWindow(sink, 200, 150);
+    sink.window = window.get();
+    const ::Window handle = static_cast<ui::platform::x11::X11Window&>(*window).Handle();
+    window->MoveFrameTo(130, 70);  // no window manager: the client is the frame
+    window->Show(ui::platform::ShowCommand::Normal);
+    bool turned = false;
+    while (!sink.clientPoint) {
+      ASSERT_TRUE(system.WaitAndDispatch());
+      XWindowAttributes attributes;
+      if (turned || XGetWindowAttributes(driver, handle, &attributes) == 0 || attributes.map_state != IsViewable) continue;
+      XWarpPointer(driver, None, DefaultRootWindow(driver), 0, 0, 0, 0, attributes.x + 7, attributes.y + 9);
+      XTestFakeButtonEvent(driver, 4, True, CurrentTime);
+      XTestFakeButtonEvent(driver, 4, False, CurrentTime);
+      XFlush(driver);
+      turned = true;
+    }
+    EXPECT_EQ(*sink.clientPoint, (ui::TPoint{7, 9}));
+  }
+  XCloseDisplay(driver);
+}
 
 }  // namespace

@@ -107,10 +107,24 @@ inline TMessage MouseMessage(uint32_t msg, uint16_t keyFlags, TPoint client) {
   return {msg, keyFlags, PointToLParam(client), 0};
 }
 
+// Where the pointer of a mouse message is, on every backend. A wheel message, as Windows sends it,
+// tells the pointer's position on the screen; every other mouse message tells it in the client
+// area. A backend packs the screen position its window system reported with the event, and its
+// window's ClientOrigin() (ui/platform/Platform.h) tells where the client area was on the screen
+// for that same event; a window system that shows a client no screen (Wayland) makes the
+// surface its screen: the position is the surface-local one and the origin is (0, 0). The form
+// takes the client point from the two once (WheelMessageClientPoint), before it routes the
+// message; nothing else converts it.
+
 // A wheel step at a screen position; delta is in units of WHEEL_DELTA per notch, up or right
 // positive.
 inline TMessage WheelMessage(uint32_t msg, int16_t delta, uint16_t keyFlags, TPoint screen) {
   return {msg, MakeLong(keyFlags, static_cast<uint16_t>(delta)), PointToLParam(screen), 0};
+}
+// The client point of a wheel message, given the client area's top-left on the screen.
+inline TPoint WheelMessageClientPoint(const TMessage& m, TPoint clientOrigin) {
+  const TPoint screen = LParamToPoint(m.LParam);
+  return {SaturateCoordinate(int64_t(screen.X) - clientOrigin.X), SaturateCoordinate(int64_t(screen.Y) - clientOrigin.Y)};
 }
 // The wheel delta of a turn of `notches` (a fraction of a notch from a fine wheel or a touchpad,
 // up or right positive): rounded to whole wheel units, at least one unit so that the slowest stroke

@@ -136,8 +136,8 @@ void TForm::MouseWheelHandler(TMessage& Message) {
 
 void TForm::WndProc(TMessage& Message) {
   if (IsMouseMessage(Message.Msg)) {
-    const TPoint at = LParamToPoint(Message.LParam);
-    const TPoint client = IsWheelMessage(Message.Msg) ? window_->ScreenToClient(at) : at;
+    const TPoint client = IsWheelMessage(Message.Msg) ? WheelMessageClientPoint(Message, window_->ClientOrigin())
+                                                      : LParamToPoint(Message.LParam);
     if (!RouteMouseToChild(Message, client)) TWinControl::WndProc(Message);
     return;
   }

@@ -100,7 +100,9 @@ class Window {
     const TPoint corner = CentredFrameCorner(workArea, Frame(), ClientRect());
     MoveFrameTo(corner.X, corner.Y);
   }
-  virtual TPoint ScreenToClient(TPoint screen) = 0;
+  // The client area's top-left on the screen, for the pointer message being handled (the rule is
+  // in ui/classes/Messages.h, where the wheel message is packed).
+  virtual TPoint ClientOrigin() const = 0;
 
   virtual void Show(ShowCommand command) = 0;
 

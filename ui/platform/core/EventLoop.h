@@ -1,15 +1,16 @@
 #pragma once
-// The event loop of a backend that draws its own windows (X11, Wayland), one turn at a time: an
-// end request becomes WM_ENDSESSION; then the events the window system has queued become
-// messages, what is posted is delivered, and what is damaged is painted; with nothing to do, the
-// loop sleeps. A backend overrides only what is native to it: reading its events, and the wait.
+// The event loop of a backend that draws its own windows (X11, Wayland, the headless display),
+// one turn at a time: an end request becomes WM_ENDSESSION; then the events the window system has
+// queued become messages, what is posted is delivered, and what is damaged is painted; with
+// nothing to do, the loop sleeps. A backend overrides only what is native to it: reading its
+// events, and the wait.
 #include <algorithm>
 #include <chrono>
 #include <concepts>
 #include <optional>
 
+#include "ui/platform/Platform.h"
 #include "ui/platform/core/WindowRegistry.h"
-#include "ui/platform/posix/Signals.h"
 #include "ui/platform/surface/BufferRetention.h"
 
 namespace ui::platform::core {
@@ -28,7 +29,23 @@ concept LoopWindow = requires(WindowT& window, const WindowT& shown, TMessage me
   window.TrimBuffer(now);
 };
 
-template <typename Handle, LoopWindow WindowT>
+// What asks the process to end from outside (posix::EndRequestSignals: SIGTERM, SIGHUP, SIGINT):
+// a descriptor the wait watches, and whether a request came.
+template <typename T>
+concept EndRequestSource = requires(T& source) {
+  { source.Fd() } -> std::same_as<int>;
+  { source.Pending() } -> std::same_as<bool>;
+  source.Clear();
+};
+
+// Where nothing outside the program asks it to end (the headless display of the tests).
+struct NoEndRequests {
+  int Fd() const { return -1; }
+  bool Pending() const { return false; }
+  void Clear() {}
+};
+
+template <typename Handle, LoopWindow WindowT, EndRequestSource EndRequests>
 class EventLoop {
  public:
   using Registry = WindowRegistry<Handle, WindowT>;
@@ -67,13 +84,13 @@ class EventLoop {
   }
 
   // The window that is on the screen, if any: the one a message box belongs to.
-  WindowT* ShownWindow() const {
+  WindowT* ShownWindow() {
     return WindowsRegistry().FindIf([](const WindowT& window) { return window.IsShown(); });
   }
 
  protected:
   // The backend's windows; the registry lives with its connection.
-  virtual Registry& WindowsRegistry() const = 0;
+  virtual Registry& WindowsRegistry() = 0;
   // True once the connection is gone; no call on it may be made after that.
   virtual bool Lost() const = 0;
   // Turns the events the window system has queued now (not those that arrive meanwhile, so that
@@ -82,8 +99,8 @@ class EventLoop {
   virtual bool DispatchEvents() = 0;
   // Between the events and the paint: the state the events of this turn changed, told.
   virtual void AfterEvents() {}
-  // Sleeps until the window system or signalFd has something for us, or timeoutMs (-1: no
-  // timeout) has passed. False when the connection is gone.
+  // Sleeps until the window system or signalFd (-1: none) has something for us, or timeoutMs
+  // (-1: no timeout) has passed. False when the connection is gone.
   virtual bool WaitForEvents(int signalFd, int timeoutMs) = 0;
 
  private:
@@ -125,7 +142,14 @@ class EventLoop {
     return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(wait.count(), 0, BufferRetention::kSettled.count()));
   }
 
-  posix::EndRequestSignals signals_;
+  EndRequests signals_;
+};
+
+// A backend's window system on this loop: waiting and dispatching is one turn.
+template <typename Handle, LoopWindow WindowT, EndRequestSource EndRequests>
+class LoopWindowSystem : public WindowSystem, protected EventLoop<Handle, WindowT, EndRequests> {
+ public:
+  bool WaitAndDispatch() final { return this->Turn(); }
 };
 
 }  // namespace ui::platform::core

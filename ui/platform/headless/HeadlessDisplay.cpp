@@ -1,20 +1,15 @@
 #include "ui/platform/headless/HeadlessDisplay.h"
 
-#include <algorithm>
-
 namespace ui::platform::headless {
 
 HeadlessWindow::HeadlessWindow(HeadlessDisplay& display, MessageSink& sink, int clientWidth, int clientHeight)
-    : display_(display), sink_(sink), width_(clientWidth), height_(clientHeight) {
+    : display_(display), handle_(display.nextHandle_++), sink_(sink), width_(clientWidth), height_(clientHeight) {
   const FrameExtents& frame = display_.config_.Frame;
   origin_ = display_.config_.NewWindowAt.Offset(frame.Left, frame.Top);
-  display_.windows_.push_back(this);
+  display_.registry_.Add(handle_, this);
 }
 
-HeadlessWindow::~HeadlessWindow() {
-  std::erase(display_.windows_, this);
-  std::erase_if(display_.queue_, [this](const auto& entry) { return entry.window == this; });
-}
+HeadlessWindow::~HeadlessWindow() { display_.registry_.Remove(handle_); }
 
 void HeadlessWindow::SetTitle(const std::string& utf8) {
   title_ = utf8;
@@ -41,10 +36,6 @@ void HeadlessWindow::MoveFrameTo(int left, int top) {
   origin_ = TPoint{left, top}.Offset(display_.config_.Frame.Left, display_.config_.Frame.Top);
 }
 
-TPoint HeadlessWindow::ScreenToClient(TPoint screen) {
-  return {SaturateCoordinate(int64_t(screen.X) - origin_.X), SaturateCoordinate(int64_t(screen.Y) - origin_.Y)};
-}
-
 void HeadlessWindow::Show(ShowCommand command) {
   visible_ = true;
   shownWith_ = command;
@@ -56,8 +47,8 @@ void HeadlessWindow::Invalidate(const TRect& clientRect) { paint_.Invalidate(cli
 bool HeadlessWindow::PaintIfDamaged() {
   if (!visible_ || !paint_.Damaged()) return false;
   // The message may destroy this window; the display outlives its windows.
-  paint_.SendPaint(sink_, [&display = display_, window = this] {
-    return std::ranges::find(display.windows_, window) != display.windows_.end();
+  paint_.SendPaint(sink_, [&registry = display_.registry_, handle = handle_, window = this] {
+    return registry.Find(handle) == window;
   });
   return true;
 }
@@ -85,31 +76,27 @@ std::unique_ptr<Window> HeadlessDisplay::CreateWindow(MessageSink& sink, int cli
 
 void HeadlessDisplay::ShowMessageBox(const std::string& title, const std::string& text) { boxes_.emplace_back(title, text); }
 
-bool HeadlessDisplay::WaitAndDispatch() {
-  if (!queue_.empty()) {
-    auto [window, message, lparamIsClientPoint] = queue_.front();
-    queue_.pop_front();
-    if (lparamIsClientPoint) {
-      const TPoint client = LParamToPoint(message.LParam);
-      message.LParam = PointToLParam(window->ClientOrigin().Offset(client.X, client.Y));
-    }
-    window->Sink().Dispatch(message);
-    return true;
-  }
-  // Like a real window system, paint comes when nothing else is waiting.
-  for (HeadlessWindow* window : windows_)
-    if (window->PaintIfDamaged()) return true;
-  return false;
+void HeadlessDisplay::Post(HeadlessWindow& window, const TMessage& message) {
+  events_.push_back({window.handle_, [message](const HeadlessWindow&) { return message; }});
 }
 
 void HeadlessDisplay::Wheel(int16_t delta, TPoint clientPoint, uint32_t msg) {
-  queue_.push_back({MainWindow(), WheelMessage(msg, delta, 0, clientPoint), true});
+  events_.push_back({MainWindow()->handle_, [=](const HeadlessWindow& window) {
+                       return WheelMessage(msg, delta, 0, window.ClientOrigin().Offset(clientPoint.X, clientPoint.Y));
+                     }});
 }
 
 void HeadlessDisplay::ChangeDpi(int dpi) {
   config_.Dpi = dpi;
-  for (HeadlessWindow* window : windows_)
-    Post(*window, DpiChangedMessage(dpi));
+  registry_.ForEach([this, dpi](HeadlessWindow& window) { Post(window, DpiChangedMessage(dpi)); });
+}
+
+bool HeadlessDisplay::DispatchEvents() {
+  if (events_.empty()) return false;
+  const Event event = std::move(events_.front());
+  events_.pop_front();
+  if (HeadlessWindow* window = registry_.Find(event.window)) registry_.DeliverUnlessHeld(*window, event.message(*window));
+  return true;
 }
 
 }  // namespace ui::platform::headless

@@ -1,14 +1,18 @@
 #pragma once
 // An in-memory display for tests: a configurable screen, work area, DPI and show command, windows
-// whose title, geometry and pixels can be read back, a message queue the test posts to, and a
-// record of the message boxes shown. WaitAndDispatch() reports the end of the session when
-// there is nothing left to do, so a test's Run() returns once its posted messages are handled.
+// whose title, geometry and pixels can be read back, events the test has it report, and a record
+// of the message boxes shown. It runs the loop the X11 and Wayland backends run (core/EventLoop.h),
+// with one rule of its own: with nothing left to do the session is over, so a test's Run()
+// returns once the events it queued are handled.
 #include <deque>
+#include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ui/platform/Platform.h"
+#include "ui/platform/core/EventLoop.h"
 #include "ui/platform/headless/HeadlessSurface.h"
 #include "ui/platform/surface/SurfacePaint.h"
 
@@ -37,7 +41,7 @@ class HeadlessWindow : public Window {
   FrameExtents Frame() override;
   TRect FrameBounds() override;
   void MoveFrameTo(int left, int top) override;
-  TPoint ScreenToClient(TPoint screen) override;
+  TPoint ClientOrigin() const override { return origin_; }
   void Show(ShowCommand command) override;
   void Invalidate(const TRect& clientRect) override;
   DrawingContext& BeginPaint(TRect& updateRect) override;
@@ -47,9 +51,8 @@ class HeadlessWindow : public Window {
   const std::string& Title() const { return title_; }
   int TitleChanges() const { return titleChanges_; }
   const std::vector<IconImage>& Icon() const { return icon_; }
-  bool Visible() const { return visible_; }
+  bool IsShown() const { return visible_; }
   ShowCommand ShownWith() const { return shownWith_; }
-  TPoint ClientOrigin() const { return origin_; }  // the client area's top-left on the screen
   bool NeedsPaint() const { return paint_.Damaged(); }
   uint32_t Pixel(int x, int y) const { return surface_.Pixel(x, y); }
   bool HoldsPixels() const { return surface_.Held(); }
@@ -59,12 +62,19 @@ class HeadlessWindow : public Window {
 
   // What the window system does to a window: the user resizes it.
   void ResizeByUser(int width, int height);
-  // For the display: one WM_PAINT for all that was invalidated, if the window is shown, as the
-  // real backends send it (SurfacePaint).
+
+  // For the loop: one WM_PAINT for all that was invalidated, if the window is shown, as the real
+  // backends send it (SurfacePaint); a message reaching the sink, which may throw; and the
+  // surface, which never holds more than the window's size.
   bool PaintIfDamaged();
+  void Deliver(TMessage message) { sink_.Dispatch(message); }
+  std::optional<BufferRetention::Clock::time_point> BufferTrimDue() const { return std::nullopt; }
+  void TrimBuffer(BufferRetention::Clock::time_point) {}
 
  private:
+  friend class HeadlessDisplay;
   HeadlessDisplay& display_;
+  const int handle_;  // in the display's registry
   MessageSink& sink_;
   std::string title_;
   int titleChanges_ = 0;
@@ -80,7 +90,7 @@ class HeadlessWindow : public Window {
   int paints_ = 0;
 };
 
-class HeadlessDisplay : public WindowSystem {
+class HeadlessDisplay : public core::LoopWindowSystem<int, HeadlessWindow, core::NoEndRequests> {
  public:
   explicit HeadlessDisplay(DisplayConfig config = {});
 
@@ -89,15 +99,18 @@ class HeadlessDisplay : public WindowSystem {
   int DpiForRect(const TRect&) override { return config_.Dpi; }
   TRect WorkAreaForRect(const TRect&) override { return config_.WorkArea; }
   ShowCommand StartupShowCommand() override { return config_.Show; }
+  // Kept for the test to read, and answered at once: no box stays up, so no input is held back.
   void ShowMessageBox(const std::string& title, const std::string& text) override;
-  bool WaitAndDispatch() override;
 
-  // Test side.
+  // Test side. Events are reported one a turn, in the order they were queued.
   const DisplayConfig& Config() const { return config_; }
-  HeadlessWindow* MainWindow() const { return windows_.empty() ? nullptr : windows_.front(); }
-  void Post(HeadlessWindow& window, const TMessage& message) { queue_.push_back({&window, message, false}); }
-  // Turns the wheel over a point of the main window's client area (taken to the screen position
-  // where the window is when the message is handled).
+  // The first window made that still exists.
+  HeadlessWindow* MainWindow() const {
+    return registry_.FindIf([](const HeadlessWindow&) { return true; });
+  }
+  void Post(HeadlessWindow& window, const TMessage& message);
+  // Turns the wheel over a point of the main window's client area: the message tells the screen
+  // position where the window is when the loop reads the event, as a window system reports it.
   void Wheel(int16_t delta, TPoint clientPoint, uint32_t msg = WM_MOUSEWHEEL);
   // A new effective DPI: every window is told, as the X11 backend tells it.
   void ChangeDpi(int dpi);
@@ -106,15 +119,25 @@ class HeadlessDisplay : public WindowSystem {
 
  private:
   friend class HeadlessWindow;
+
+  // The loop's headless side: one event a turn, as Windows hands over one message at a time (a
+  // test's Run() stops right after the message that ends it), and no wait: what the test queued
+  // is all that comes.
+  Registry& WindowsRegistry() override { return registry_; }
+  bool Lost() const override { return false; }
+  bool DispatchEvents() override;
+  bool WaitForEvents(int, int) override { return false; }
+
   DisplayConfig config_;
   std::string applicationId_;
-  std::vector<HeadlessWindow*> windows_;
-  struct Posted {
-    HeadlessWindow* window;
-    TMessage message;
-    bool lparamIsClientPoint;
+  Registry registry_;
+  int nextHandle_ = 1;  // never reused: an event for a window that is gone finds none
+  // An event for a window, its message made when the loop reads it.
+  struct Event {
+    int window;
+    std::function<TMessage(const HeadlessWindow&)> message;
   };
-  std::deque<Posted> queue_;
+  std::deque<Event> events_;
   std::vector<std::pair<std::string, std::string>> boxes_;
 };
 

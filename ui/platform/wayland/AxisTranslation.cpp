@@ -17,10 +17,10 @@ std::optional<int16_t> WheelDelta(bool vertical, const AxisEvents& events) {
   return WheelDeltaOfNotches(Oriented(vertical, events.value / kSurfaceUnitsPerNotch));
 }
 
-std::optional<TMessage> AxisMessage(bool vertical, const AxisEvents& events, uint16_t keyFlags, TPoint client) {
+std::optional<TMessage> AxisMessage(bool vertical, const AxisEvents& events, uint16_t keyFlags, TPoint surface) {
   const std::optional<int16_t> delta = WheelDelta(vertical, events);
   if (!delta) return std::nullopt;
-  return WheelMessage(vertical ? WM_MOUSEWHEEL : WM_MOUSEHWHEEL, *delta, keyFlags, client);
+  return WheelMessage(vertical ? WM_MOUSEWHEEL : WM_MOUSEHWHEEL, *delta, keyFlags, surface);
 }
 
 }  // namespace ui::platform::wayland

@@ -24,8 +24,8 @@ constexpr double kSurfaceUnitsPerNotch = 15.0;
 // Nothing when the axis did not move.
 std::optional<int16_t> WheelDelta(bool vertical, const AxisEvents& events);
 
-// WM_MOUSEWHEEL (vertical) or WM_MOUSEHWHEEL for one axis of a frame, at a client position (a
-// Wayland client has no screen coordinates: the client position stands for the screen one).
-std::optional<TMessage> AxisMessage(bool vertical, const AxisEvents& events, uint16_t keyFlags, TPoint client);
+// WM_MOUSEWHEEL (vertical) or WM_MOUSEHWHEEL for one axis of a frame, at the pointer's position
+// on the surface, which is a Wayland client's screen (ui/classes/Messages.h).
+std::optional<TMessage> AxisMessage(bool vertical, const AxisEvents& events, uint16_t keyFlags, TPoint surface);
 
 }  // namespace ui::platform::wayland

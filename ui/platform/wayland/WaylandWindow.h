@@ -38,7 +38,7 @@ class WaylandWindow final : public Window, public ToplevelEvents {
   FrameExtents Frame() override { return {}; }
   TRect FrameBounds() override { return ClientRect(); }
   void MoveFrameTo(int, int) override {}
-  TPoint ScreenToClient(TPoint screen) override { return screen; }  // positions are surface-local already
+  TPoint ClientOrigin() const override { return {}; }  // the surface is the screen (ui/classes/Messages.h)
 
   void Show(ShowCommand command) override;
   // For dialogs, before Show: a fixed size, and the window they belong to.

@@ -21,10 +21,6 @@ std::unique_ptr<Window> WaylandWindowSystem::CreateWindow(MessageSink& sink, int
 
 int WaylandWindowSystem::DpiForRect(const TRect&) { return connection_->NewWindowDpi(); }
 
-void WaylandWindowSystem::ShowMessageBox(const std::string& title, const std::string& text) {
-  messagebox::RunErrorBox(*this, title, text);
-}
-
 std::optional<int> WaylandWindowSystem::DialogDpi() {
   if (connection_->Lost()) return std::nullopt;
   return connection_->NewWindowDpi();
@@ -39,10 +35,6 @@ std::unique_ptr<Window> WaylandWindowSystem::CreateDialog(MessageSink& sink, int
   dialog->SetParent(ShownWindow());
   return dialog;
 }
-
-bool WaylandWindowSystem::WaitAndDispatch() { return Turn(); }
-
-bool WaylandWindowSystem::DispatchModal(Window& dialog) { return ModalTurn(static_cast<WaylandWindow&>(dialog)); }
 
 // The listeners post what the events they are given mean (Connection.h).
 bool WaylandWindowSystem::DispatchEvents() {

@@ -117,10 +117,10 @@ void Win32Window::MoveFrameTo(int left, int top) {
   SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-TPoint Win32Window::ScreenToClient(TPoint screen) {
-  POINT point{screen.X, screen.Y};
-  ::ScreenToClient(hwnd_, &point);
-  return {point.x, point.y};
+TPoint Win32Window::ClientOrigin() const {
+  POINT origin{0, 0};
+  ::ClientToScreen(hwnd_, &origin);
+  return {origin.x, origin.y};
 }
 
 void Win32Window::Show(ShowCommand command) { ShowWindow(hwnd_, NativeShowCommand(command)); }

@@ -28,7 +28,7 @@ class Win32Window final : public Window {
   FrameExtents Frame() override;
   TRect FrameBounds() override;
   void MoveFrameTo(int left, int top) override;
-  TPoint ScreenToClient(TPoint screen) override;
+  TPoint ClientOrigin() const override;
   void Show(ShowCommand command) override;
   void Invalidate(const TRect& clientRect) override;
   DrawingContext& BeginPaint(TRect& updateRect) override;

@@ -73,32 +73,12 @@ void X11Window::EndPaint() {
   icon_.WritePending();
 }
 
-TPoint X11Window::ScreenToClient(TPoint screen) {
-  // A wheel message carries the screen position of the press being handled, which told the client
-  // position too: the form's conversion takes no round trip to the server.
-  if (eventPointer_ && eventPointer_->screen == screen) return eventPointer_->client;
-  if (!Usable()) return screen;
-  int x = 0, y = 0;
-  ::Window child;
-  XTranslateCoordinates(connection_->display, connection_->root, handle_, screen.X, screen.Y, &x, &y, &child);
-  return {x, y};
-}
-
 void X11Window::DispatchPointer(TMessage message, TPoint screen, TPoint client) {
-  eventPointer_ = PointerAt{screen, client};
-  // The message may destroy this window: the position is forgotten only by a window still there.
-  struct Forget {
-    X11Window* window;
-    Presence stillThere;
-    ~Forget() {
-      if (stillThere()) window->eventPointer_.reset();
-    }
-  } forget{this, StillThere()};
+  clientOrigin_ = screen.Offset(-client.X, -client.Y);
   DeliverUnlessHeld(message);
 }
 
 void X11Window::HandleEvent(const XEvent& event) {
-  eventPointer_.reset();
   switch (event.type) {
     case Expose:
       Invalidate(Bounds(event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height));

@@ -32,7 +32,7 @@ class X11Window final : public Window {
   TRect FrameBounds() override { return placement_.FrameRect(ClientRect(), showing_); }
   void MoveFrameTo(int left, int top) override { placement_.MoveTo({left, top}, ClientRect()); }
   void CentreOnWorkArea(const TRect& workArea) override { placement_.CentreOn(workArea, ClientRect(), showing_); }
-  TPoint ScreenToClient(TPoint screen) override;
+  TPoint ClientOrigin() const override { return clientOrigin_; }
 
   void Show(ShowCommand command) override;
 
@@ -52,7 +52,8 @@ class X11Window final : public Window {
   // A message reaching the sink, which may throw; the registry's DeliverUnlessHeld holds input
   // back while another window's box is up.
   void Deliver(TMessage message) { sink_.Dispatch(message); }
-  // The message of a pointer event (core or XInput 2), with the positions the event told.
+  // The message of a pointer event (core or XInput 2), with the positions the event told: the two
+  // give the client origin, which the form's conversion then takes without a round trip.
   void DispatchPointer(TMessage message, TPoint screen, TPoint client);
   // One core event for this window; the sink may throw.
   void HandleEvent(const XEvent& event);
@@ -87,11 +88,7 @@ class X11Window final : public Window {
   Showing showing_ = Showing::Hidden;
   DeferredIcon icon_;
   FramePlacement placement_;
-  struct PointerAt {
-    TPoint screen;
-    TPoint client;
-  };
-  std::optional<PointerAt> eventPointer_;  // where the pointer event being handled is, both ways
+  TPoint clientOrigin_;  // on the screen, as the last pointer event told it
   PacedPaint paint_;
 };
 

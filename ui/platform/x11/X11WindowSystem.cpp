@@ -10,7 +10,7 @@
 namespace ui::platform::x11 {
 
 X11WindowSystem::X11WindowSystem()
-    : connection_(Connection::Open()), pointer_(*connection_), dpi_(ReadDpi(*connection_)) {
+    : ConnectedWindowSystem(Connection::Open()), pointer_(*connection_), dpi_(ReadDpi(*connection_)) {
   connection_->instanceName = ExecutableName();
 }
 
@@ -28,10 +28,6 @@ TRect X11WindowSystem::WorkAreaForRect(const TRect& screenRect) {
   return x11::WorkAreaForRect(*connection_, screenRect);
 }
 
-void X11WindowSystem::ShowMessageBox(const std::string& title, const std::string& text) {
-  messagebox::RunErrorBox(*this, title, text);
-}
-
 std::optional<int> X11WindowSystem::DialogDpi() {
   if (connection_->Lost()) return std::nullopt;
   return dpi_;
@@ -47,8 +43,6 @@ std::unique_ptr<Window> X11WindowSystem::CreateDialog(MessageSink& sink, int cli
   dialog->CentreOnWorkArea(WorkAreaForRect(owner != nullptr ? owner->FrameBounds() : PrimaryMonitor(*connection_)));
   return dialog;
 }
-
-bool X11WindowSystem::WaitAndDispatch() { return Turn(); }
 
 bool X11WindowSystem::DispatchModal(Window& dialog) {
   auto& box = static_cast<X11Window&>(dialog);

@@ -9,17 +9,14 @@
 #include <string>
 
 #include "ui/platform/Platform.h"
-#include "ui/platform/core/EventLoop.h"
-#include "ui/platform/messagebox/MessageBox.h"
+#include "ui/platform/core/ConnectedWindowSystem.h"
 #include "ui/platform/x11/Connection.h"
 #include "ui/platform/x11/X11Window.h"
 #include "ui/platform/x11/XInputPointer.h"
 
 namespace ui::platform::x11 {
 
-class X11WindowSystem final : public WindowSystem,
-                              private messagebox::BoxHost,
-                              private core::EventLoop<::Window, X11Window> {
+class X11WindowSystem final : public core::ConnectedWindowSystem<Connection, ::Window, X11Window> {
  public:
   X11WindowSystem();
 
@@ -27,10 +24,6 @@ class X11WindowSystem final : public WindowSystem,
   std::unique_ptr<Window> CreateWindow(MessageSink& sink, int clientWidth, int clientHeight) override;
   int DpiForRect(const TRect& screenRect) override;
   TRect WorkAreaForRect(const TRect& screenRect) override;
-  // X has no launcher show command: always Normal.
-  ShowCommand StartupShowCommand() override { return ShowCommand::Normal; }
-  void ShowMessageBox(const std::string& title, const std::string& text) override;
-  bool WaitAndDispatch() override;
 
  private:
   // The message box's window and modal loop.
@@ -39,14 +32,11 @@ class X11WindowSystem final : public WindowSystem,
   bool DispatchModal(Window& dialog) override;
 
   // The event loop's X side.
-  Registry& WindowsRegistry() const override { return connection_->windows; }
-  bool Lost() const override { return connection_->Lost(); }
   bool DispatchEvents() override;
   void AfterEvents() override;
   bool WaitForEvents(int signalFd, int timeoutMs) override;
   void HandleEvent(const XEvent& event);
 
-  std::shared_ptr<Connection> connection_;
   XInputPointer pointer_;  // scroll valuators, where the server has XInput 2.1
   int dpi_;                        // the last Xft.dpi announced
   bool resourcesChanged_ = false;  // RESOURCE_MANAGER changed since the last look at Xft.dpi
