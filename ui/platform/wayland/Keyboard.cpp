@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "ui/platform/posix/Keysyms.h"
-#include "ui/platform/wayland/Connection.h"
+#include "ui/platform/wayland/CompositorConnection.h"
 #include "ui/platform/wayland/KeyFlags.h"
 
 namespace ui::platform::wayland {
@@ -38,7 +38,7 @@ constexpr uint32_t kEvdevToXkb = 8;
 
 }  // namespace
 
-Keyboard::Keyboard(Connection& connection)
+Keyboard::Keyboard(CompositorConnection& connection)
     : connection_(connection),
       keyboard_(wl_seat_get_keyboard(connection.seat)),
       context_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {

@@ -10,11 +10,11 @@
 
 namespace ui::platform::wayland {
 
-class Connection;
+class CompositorConnection;
 
 class Keyboard {
  public:
-  explicit Keyboard(Connection& connection);
+  explicit Keyboard(CompositorConnection& connection);
   ~Keyboard();
   Keyboard(const Keyboard&) = delete;
   Keyboard& operator=(const Keyboard&) = delete;
@@ -35,7 +35,7 @@ class Keyboard {
  private:
   void DropKeymap();
 
-  Connection& connection_;
+  CompositorConnection& connection_;
   wl_keyboard* keyboard_;
   xkb_context* context_;
   xkb_keymap* keymap_ = nullptr;  // null until the compositor sends one

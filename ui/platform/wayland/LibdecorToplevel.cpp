@@ -26,8 +26,8 @@ libdecor_frame_interface kFrameInterface = MakeFrameInterface();
 
 }  // namespace
 
-LibdecorToplevel::LibdecorToplevel(Connection& connection, wl_surface* surface, ToplevelEvents& events,
-                                   int logicalWidth, int logicalHeight)
+LibdecorToplevel::LibdecorToplevel(CompositorConnection& connection, wl_surface* surface,
+                                   ToplevelEvents& events, int logicalWidth, int logicalHeight)
     : api_(*LoadLibdecor()), surface_(surface), events_(events), width_(logicalWidth), height_(logicalHeight) {
   libdecor* context = connection.Libdecor();
   if (context != nullptr) frame_ = api_.libdecor_decorate(context, surface, &kFrameInterface, this);

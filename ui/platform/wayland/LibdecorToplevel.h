@@ -1,9 +1,9 @@
 #pragma once
 // A toplevel with libdecor's title bar, for compositors that draw none (GNOME, weston): the
-// window can always be moved, resized and closed. Made only once Connection::Libdecor() started.
+// window can always be moved, resized and closed. Made only once CompositorConnection::Libdecor() started.
 #include <wayland-client.h>
 
-#include "ui/platform/wayland/Connection.h"
+#include "ui/platform/wayland/CompositorConnection.h"
 #include "ui/platform/wayland/Libdecor.h"
 #include "xdg-shell.h"
 #include "ui/platform/wayland/Toplevel.h"
@@ -12,8 +12,8 @@ namespace ui::platform::wayland {
 
 class LibdecorToplevel final : public Toplevel {
  public:
-  LibdecorToplevel(Connection& connection, wl_surface* surface, ToplevelEvents& events, int logicalWidth,
-                   int logicalHeight);
+  LibdecorToplevel(CompositorConnection& connection, wl_surface* surface, ToplevelEvents& events,
+                   int logicalWidth, int logicalHeight);
   ~LibdecorToplevel() override;
   LibdecorToplevel(const LibdecorToplevel&) = delete;
   LibdecorToplevel& operator=(const LibdecorToplevel&) = delete;

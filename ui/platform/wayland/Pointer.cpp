@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "ui/platform/wayland/Connection.h"
+#include "ui/platform/wayland/CompositorConnection.h"
 #include "ui/platform/wayland/Keyboard.h"
 #include "ui/platform/wayland/Scale.h"
 #include "ui/platform/wayland/WaylandWindow.h"
@@ -74,7 +74,7 @@ uint32_t ButtonMessage(uint32_t button, bool pressed) {
 
 }  // namespace
 
-Pointer::Pointer(Connection& connection)
+Pointer::Pointer(CompositorConnection& connection)
     : connection_(connection),
       pointer_(wl_seat_get_pointer(connection.seat)),
       framed_(wl_pointer_get_version(pointer_) >= WL_POINTER_FRAME_SINCE_VERSION) {

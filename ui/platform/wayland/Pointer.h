@@ -10,11 +10,11 @@
 
 namespace ui::platform::wayland {
 
-class Connection;
+class CompositorConnection;
 
 class Pointer {
  public:
-  explicit Pointer(Connection& connection);
+  explicit Pointer(CompositorConnection& connection);
   ~Pointer();
   Pointer(const Pointer&) = delete;
   Pointer& operator=(const Pointer&) = delete;
@@ -40,7 +40,7 @@ class Pointer {
   void Post(TMessage message);
   AxisEvents& Axis(uint32_t axis) { return axis == WL_POINTER_AXIS_HORIZONTAL_SCROLL ? horizontal_ : vertical_; }
 
-  Connection& connection_;
+  CompositorConnection& connection_;
   wl_pointer* pointer_;
   bool framed_;  // version 5 and later group events into frames
   wl_surface* focus_ = nullptr;

@@ -30,15 +30,15 @@ void OnPreferredScale(void* data, wp_fractional_scale_v1*, uint32_t scale120) {
 }
 const wp_fractional_scale_v1_listener kFractionalListener = {OnPreferredScale};
 
-wl_surface* CreateSurface(Connection& connection) {
+wl_surface* CreateSurface(CompositorConnection& connection) {
   if (connection.Lost()) throw EPlatformError("the connection to the compositor is lost");
   return wl_compositor_create_surface(connection.compositor);
 }
 
 }  // namespace
 
-WaylandWindow::WaylandWindow(std::shared_ptr<Connection> connection, MessageSink& sink, int clientWidth,
-                             int clientHeight)
+WaylandWindow::WaylandWindow(std::shared_ptr<CompositorConnection> connection, MessageSink& sink,
+                             int clientWidth, int clientHeight)
     : connection_(std::move(connection)),
       sink_(sink),
       surface_(CreateSurface(*connection_)),

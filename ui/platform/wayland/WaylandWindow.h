@@ -11,7 +11,7 @@
 
 #include "ui/platform/Platform.h"
 #include "ui/platform/wayland/Buffers.h"
-#include "ui/platform/wayland/Connection.h"
+#include "ui/platform/wayland/CompositorConnection.h"
 #include "ui/platform/surface/BufferRetention.h"
 #include "ui/platform/surface/SurfacePaint.h"
 #include "ui/platform/wayland/FramePacing.h"
@@ -24,7 +24,8 @@ namespace ui::platform::wayland {
 
 class WaylandWindow final : public Window, public ToplevelEvents {
  public:
-  WaylandWindow(std::shared_ptr<Connection> connection, MessageSink& sink, int clientWidth, int clientHeight);
+  WaylandWindow(std::shared_ptr<CompositorConnection> connection, MessageSink& sink, int clientWidth,
+                int clientHeight);
   ~WaylandWindow() override;
 
   void SetTitle(const std::string& utf8) override;
@@ -76,7 +77,7 @@ class WaylandWindow final : public Window, public ToplevelEvents {
   void Post(TMessage message) { connection_->windows.Post(surface_, message); }
   void Commit();
 
-  std::shared_ptr<Connection> connection_;
+  std::shared_ptr<CompositorConnection> connection_;
   MessageSink& sink_;
   wl_surface* surface_;
   wp_viewport* viewport_ = nullptr;             // with a fractional scale: the buffer's logical size

@@ -10,7 +10,7 @@
 namespace ui::platform::wayland {
 
 std::unique_ptr<WaylandWindowSystem> WaylandWindowSystem::TryOpen(std::string& whyNot) {
-  std::shared_ptr<Connection> connection = Connection::Open(whyNot);
+  std::shared_ptr<CompositorConnection> connection = CompositorConnection::Open(whyNot);
   if (!connection) return nullptr;
   return std::make_unique<WaylandWindowSystem>(std::move(connection));
 }
@@ -36,7 +36,7 @@ std::unique_ptr<Window> WaylandWindowSystem::CreateDialog(MessageSink& sink, int
   return dialog;
 }
 
-// The listeners post what the events they are given mean (Connection.h).
+// The listeners post what the events they are given mean (CompositorConnection.h).
 bool WaylandWindowSystem::DispatchEvents() {
   const int dispatched = wl_display_dispatch_pending(connection_->display);
   if (dispatched < 0) connection_->MarkLost();

@@ -8,16 +8,18 @@
 
 #include "ui/platform/Platform.h"
 #include "ui/platform/core/ConnectedWindowSystem.h"
-#include "ui/platform/wayland/Connection.h"
+#include "ui/platform/wayland/CompositorConnection.h"
 #include "ui/platform/wayland/WaylandWindow.h"
 
 namespace ui::platform::wayland {
 
-class WaylandWindowSystem final : public core::ConnectedWindowSystem<Connection, wl_surface*, WaylandWindow> {
+class WaylandWindowSystem final
+    : public core::ConnectedWindowSystem<CompositorConnection, wl_surface*, WaylandWindow> {
  public:
   // Null, with the reason in whyNot, when WAYLAND_DISPLAY names no compositor that answers.
   static std::unique_ptr<WaylandWindowSystem> TryOpen(std::string& whyNot);
-  explicit WaylandWindowSystem(std::shared_ptr<Connection> connection) : ConnectedWindowSystem(std::move(connection)) {}
+  explicit WaylandWindowSystem(std::shared_ptr<CompositorConnection> connection)
+      : ConnectedWindowSystem(std::move(connection)) {}
 
   void SetApplicationId(const std::string& programId) override { connection_->appId = programId; }
   std::unique_ptr<Window> CreateWindow(MessageSink& sink, int clientWidth, int clientHeight) override;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ui/platform/wayland/Connection.h"
+#include "ui/platform/wayland/CompositorConnection.h"
 #include "ui/platform/wayland/Scale.h"
 
 namespace ui::platform::wayland {
@@ -14,7 +14,7 @@ void WindowScale::Enter(wl_output* output) {
 void WindowScale::Leave(wl_output* output) { std::erase(outputs_, output); }
 
 // A new scale is the live DPI change: the sink rescales at once.
-std::optional<int> WindowScale::Retarget(const Connection& connection) {
+std::optional<int> WindowScale::Retarget(const CompositorConnection& connection) {
   const int dpi = Target(connection);
   if (dpi == posted_) return std::nullopt;
   posted_ = dpi;
@@ -26,11 +26,11 @@ std::optional<int> WindowScale::Retarget(const Connection& connection) {
 // fractional scales, from xdg-output, are sure; else only an output scale of 1 (and outputs'
 // scales where there are no fractional ones): a frame painted ahead at a guess would be painted
 // again, twice as large.
-bool WindowScale::Sure(const Connection& connection) const {
+bool WindowScale::Sure(const CompositorConnection& connection) const {
   return scale120_ != 0 || !fractional_ || connection.OutputScalesExact() || connection.HighestOutputScale() == 1;
 }
 
-int WindowScale::Target(const Connection& connection) const {
+int WindowScale::Target(const CompositorConnection& connection) const {
   if (scale120_ != 0) return DpiForScale120(scale120_);
   if (outputs_.empty()) return connection.NewWindowDpi();
   if (fractional_) {

@@ -11,7 +11,7 @@
 
 namespace ui::platform::wayland {
 
-class Connection;
+class CompositorConnection;
 
 class WindowScale {
  public:
@@ -23,9 +23,9 @@ class WindowScale {
   void Prefer(uint32_t scale120) { scale120_ = scale120; }
 
   // The DPI the scale's sources now give, when it is not the one last posted: it is to be posted.
-  std::optional<int> Retarget(const Connection& connection);
+  std::optional<int> Retarget(const CompositorConnection& connection);
   // Whether a frame painted now is at the scale the compositor will ask for (WindowScale.cpp).
-  bool Sure(const Connection& connection) const;
+  bool Sure(const CompositorConnection& connection) const;
 
   // The DPI the sink has been told of: frames are drawn at it.
   int Told() const { return told_; }
@@ -34,7 +34,7 @@ class WindowScale {
   int Posted() const { return posted_; }
 
  private:
-  int Target(const Connection& connection) const;
+  int Target(const CompositorConnection& connection) const;
 
   std::vector<wl_output*> outputs_;  // the outputs the surface is on
   uint32_t scale120_ = 0;            // the compositor's fractional scale, 0 until it says

@@ -20,7 +20,7 @@ const xdg_toplevel_listener kToplevelListener = {OnToplevelConfigure, OnToplevel
 
 }  // namespace
 
-XdgToplevel::XdgToplevel(Connection& connection, wl_surface* surface, ToplevelEvents& events)
+XdgToplevel::XdgToplevel(CompositorConnection& connection, wl_surface* surface, ToplevelEvents& events)
     : surface_(surface),
       events_(events),
       xdgSurface_(xdg_wm_base_get_xdg_surface(connection.wmBase, surface)),

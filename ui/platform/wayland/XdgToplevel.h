@@ -2,14 +2,14 @@
 // An xdg-shell toplevel whose title bar the compositor draws (zxdg_decoration_manager_v1).
 #include <wayland-client.h>
 
-#include "ui/platform/wayland/Connection.h"
+#include "ui/platform/wayland/CompositorConnection.h"
 #include "ui/platform/wayland/Toplevel.h"
 
 namespace ui::platform::wayland {
 
 class XdgToplevel final : public Toplevel {
  public:
-  XdgToplevel(Connection& connection, wl_surface* surface, ToplevelEvents& events);
+  XdgToplevel(CompositorConnection& connection, wl_surface* surface, ToplevelEvents& events);
   ~XdgToplevel() override;
   XdgToplevel(const XdgToplevel&) = delete;
   XdgToplevel& operator=(const XdgToplevel&) = delete;

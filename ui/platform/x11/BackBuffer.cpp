@@ -29,7 +29,7 @@ void DestroyImage(XImage* image) {
 
 }  // namespace
 
-BackBuffer::BackBuffer(Connection& connection, ::Window window)
+BackBuffer::BackBuffer(ServerConnection& connection, ::Window window)
     : connection_(connection), window_(window), direct_(connection.conversion.IsIdentity()) {
   XGCValues values = {};
   values.graphics_exposures = False;

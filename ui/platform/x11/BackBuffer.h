@@ -14,13 +14,13 @@
 #include "ui/classes/Types.h"
 #include "ui/platform/surface/BufferRetention.h"
 #include "ui/platform/surface/SurfaceDrawing.h"
-#include "ui/platform/x11/Connection.h"
+#include "ui/platform/x11/ServerConnection.h"
 
 namespace ui::platform::x11 {
 
 class BackBuffer {
  public:
-  BackBuffer(Connection& connection, ::Window window);
+  BackBuffer(ServerConnection& connection, ::Window window);
   ~BackBuffer();
   BackBuffer(const BackBuffer&) = delete;
   BackBuffer& operator=(const BackBuffer&) = delete;
@@ -58,7 +58,7 @@ class BackBuffer {
   void ReleaseImage();
   void Release();
 
-  Connection& connection_;
+  ServerConnection& connection_;
   ::Window window_;
   GC gc_;
   const bool direct_;  // the image is a 32-bit surface: no conversion

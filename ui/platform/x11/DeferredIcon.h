@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "ui/platform/Platform.h"
-#include "ui/platform/x11/Connection.h"
+#include "ui/platform/x11/ServerConnection.h"
 
 namespace ui::platform::x11 {
 
 class DeferredIcon {
  public:
-  DeferredIcon(Connection& connection, ::Window window) : connection_(connection), window_(window) {}
+  DeferredIcon(ServerConnection& connection, ::Window window) : connection_(connection), window_(window) {}
 
   // Before the first show the images wait; after it they are written at once.
   void Set(const std::vector<IconImage>& images, bool shown);
@@ -25,7 +25,7 @@ class DeferredIcon {
  private:
   void Write(const std::vector<IconImage>& images);
 
-  Connection& connection_;
+  ServerConnection& connection_;
   ::Window window_;
   std::optional<std::vector<IconImage>> pending_;
 };

@@ -12,7 +12,7 @@
 
 #include "ui/classes/Types.h"
 #include "ui/platform/Platform.h"
-#include "ui/platform/x11/Connection.h"
+#include "ui/platform/x11/ServerConnection.h"
 #include "ui/platform/x11/WindowShow.h"
 
 namespace ui::platform::x11 {
@@ -50,7 +50,7 @@ constexpr Placement After(Placement state, PlacementEvent event) {
 
 class FramePlacement {
  public:
-  FramePlacement(Connection& connection, ::Window handle) : connection_(connection), handle_(handle) {}
+  FramePlacement(ServerConnection& connection, ::Window handle) : connection_(connection), handle_(handle) {}
 
   // The frame as the window manager last published it; none until it has.
   FrameExtents Frame();
@@ -89,7 +89,7 @@ class FramePlacement {
   // _NET_FRAME_EXTENTS, read once after each change the server reports.
   std::optional<FrameExtents> Published();
 
-  Connection& connection_;
+  ServerConnection& connection_;
   ::Window handle_;
   Placement placement_ = Placement::Unplaced;
   TPoint requested_;   // the frame's corner as asked for, until the window manager places it

@@ -16,7 +16,7 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::vector<TRect> Monitors(Connection& connection) {
+std::vector<TRect> Monitors(ServerConnection& connection) {
   std::vector<TRect> monitors;
   if (connection.hasMonitors) {
     int count = 0;
@@ -75,14 +75,14 @@ int ParseXftDpi(std::string_view resources) {
   return 0;
 }
 
-int ReadDpi(Connection& connection) {
+int ReadDpi(ServerConnection& connection) {
   const std::string resources =
       ReadBytes(connection.display, connection.root, XA_RESOURCE_MANAGER, XA_STRING);
   const int dpi = ParseXftDpi(resources);
   return dpi > 0 ? dpi : kDefaultDpi;
 }
 
-TRect MonitorForRect(Connection& connection, const TRect& screenRect) {
+TRect MonitorForRect(ServerConnection& connection, const TRect& screenRect) {
   const std::vector<TRect> monitors = Monitors(connection);
   const TRect* best = &monitors.front();
   long long bestOverlap = -1;
@@ -99,9 +99,9 @@ TRect MonitorForRect(Connection& connection, const TRect& screenRect) {
   return *best;
 }
 
-TRect PrimaryMonitor(Connection& connection) { return Monitors(connection).front(); }
+TRect PrimaryMonitor(ServerConnection& connection) { return Monitors(connection).front(); }
 
-TRect WorkAreaForRect(Connection& connection, const TRect& screenRect) {
+TRect WorkAreaForRect(ServerConnection& connection, const TRect& screenRect) {
   const TRect monitor = MonitorForRect(connection, screenRect);
   // Whoever set it (a window manager, a panel, one that has gone), it is the area to use.
   const std::vector<long> areas =

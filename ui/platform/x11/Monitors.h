@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "ui/classes/Types.h"
-#include "ui/platform/x11/Connection.h"
+#include "ui/platform/x11/ServerConnection.h"
 
 namespace ui::platform::x11 {
 
@@ -15,17 +15,17 @@ int ParseXftDpi(std::string_view resources);
 
 // Xft.dpi from the root window's RESOURCE_MANAGER property as it is now (XResourceManagerString
 // is a copy taken when the display was opened); 96 when absent.
-int ReadDpi(Connection& connection);
+int ReadDpi(ServerConnection& connection);
 
 // The monitor nearest the rectangle (the largest overlap, else the shortest distance), from
 // RandR; the whole screen without RandR 1.5.
-TRect MonitorForRect(Connection& connection, const TRect& screenRect);
+TRect MonitorForRect(ServerConnection& connection, const TRect& screenRect);
 
 // The primary monitor (the first one when none is marked primary).
-TRect PrimaryMonitor(Connection& connection);
+TRect PrimaryMonitor(ServerConnection& connection);
 
 // _NET_WORKAREA of the current desktop intersected with the monitor nearest the rectangle; the
 // monitor's rectangle when the root has no _NET_WORKAREA.
-TRect WorkAreaForRect(Connection& connection, const TRect& screenRect);
+TRect WorkAreaForRect(ServerConnection& connection, const TRect& screenRect);
 
 }  // namespace ui::platform::x11

@@ -7,7 +7,7 @@
 
 namespace ui::platform::x11 {
 
-::Window CreateTopLevel(Connection& connection, int width, int height) {
+::Window CreateTopLevel(ServerConnection& connection, int width, int height) {
   if (connection.Lost()) throw EPlatformError("the connection to the display is lost");
   XSetWindowAttributes attributes = {};
   // No background: the server does not clear exposed parts before we paint them (no flicker).
@@ -24,7 +24,7 @@ namespace ui::platform::x11 {
                        CWBackPixmap | CWBitGravity | CWBorderPixel | CWColormap | CWEventMask, &attributes);
 }
 
-void WriteDialogRole(Connection& connection, ::Window window, ::Window owner) {
+void WriteDialogRole(ServerConnection& connection, ::Window window, ::Window owner) {
   Display* display = connection.display;
   const Atoms& atoms = connection.atoms;
   WriteAtoms(display, window, atoms.NET_WM_WINDOW_TYPE, {atoms.NET_WM_WINDOW_TYPE_DIALOG});

@@ -3,15 +3,15 @@
 // properties that make it a dialog for the window manager.
 #include <X11/Xlib.h>
 
-#include "ui/platform/x11/Connection.h"
+#include "ui/platform/x11/ServerConnection.h"
 
 namespace ui::platform::x11 {
 
 // A new unmapped window on the root with the events a top-level hears; throws when the
 // connection is lost.
-::Window CreateTopLevel(Connection& connection, int width, int height);
+::Window CreateTopLevel(ServerConnection& connection, int width, int height);
 
 // A modal dialog of owner (None: of nobody).
-void WriteDialogRole(Connection& connection, ::Window window, ::Window owner);
+void WriteDialogRole(ServerConnection& connection, ::Window window, ::Window owner);
 
 }  // namespace ui::platform::x11

@@ -10,13 +10,14 @@
 #include "ui/platform/surface/BufferRetention.h"
 #include "ui/platform/surface/SurfacePaint.h"
 #include "ui/platform/x11/BackBuffer.h"
-#include "ui/platform/x11/Connection.h"
+#include "ui/platform/x11/ServerConnection.h"
 
 namespace ui::platform::x11 {
 
 class PacedPaint {
  public:
-  PacedPaint(Connection& connection, ::Window window) : connection_(connection), buffer_(connection, window) {}
+  PacedPaint(ServerConnection& connection, ::Window window)
+      : connection_(connection), buffer_(connection, window) {}
 
   void Invalidate(const TRect& rect, const TRect& clientRect) { paint_.Invalidate(rect, clientRect); }
   // Sends one WM_PAINT for all that was exposed or invalidated, if the window is on the screen
@@ -40,7 +41,7 @@ class PacedPaint {
   }
 
  private:
-  Connection& connection_;
+  ServerConnection& connection_;
   SurfacePaint paint_;
   BackBuffer buffer_;
 };

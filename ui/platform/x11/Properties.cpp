@@ -54,7 +54,7 @@ void WriteAtoms(Display* display, ::Window window, Atom property, std::initializ
   WriteLongs(display, window, property, XA_ATOM, values);
 }
 
-void WriteTitle(Connection& connection, ::Window window, const std::string& utf8) {
+void WriteTitle(ServerConnection& connection, ::Window window, const std::string& utf8) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
   const int length = static_cast<int>(utf8.size());
   for (Atom property : {connection.atoms.NET_WM_NAME, static_cast<Atom>(XA_WM_NAME)}) {
@@ -63,7 +63,7 @@ void WriteTitle(Connection& connection, ::Window window, const std::string& utf8
   }
 }
 
-void WriteStandardProperties(Connection& connection, ::Window window, Atom windowType) {
+void WriteStandardProperties(ServerConnection& connection, ::Window window, Atom windowType) {
   Display* display = connection.display;
   const Atoms& atoms = connection.atoms;
 
@@ -85,7 +85,7 @@ void WriteStandardProperties(Connection& connection, ::Window window, Atom windo
   WriteAtoms(display, window, atoms.NET_WM_WINDOW_TYPE, {windowType});
 }
 
-bool IsDeleteRequest(Connection& connection, const XClientMessageEvent& message) {
+bool IsDeleteRequest(ServerConnection& connection, const XClientMessageEvent& message) {
   if (message.message_type != connection.atoms.WM_PROTOCOLS || message.format != 32) return false;
   const auto protocol = static_cast<Atom>(message.data.l[0]);
   if (protocol == connection.atoms.NET_WM_PING) {
@@ -99,7 +99,7 @@ bool IsDeleteRequest(Connection& connection, const XClientMessageEvent& message)
   return protocol == connection.atoms.WM_DELETE_WINDOW;
 }
 
-std::optional<FrameExtents> ReadFrameExtents(Connection& connection, ::Window window) {
+std::optional<FrameExtents> ReadFrameExtents(ServerConnection& connection, ::Window window) {
   const std::vector<long> values =
       ReadLongs(connection.display, window, connection.atoms.NET_FRAME_EXTENTS, XA_CARDINAL);
   if (values.size() < 4) return std::nullopt;
@@ -107,7 +107,7 @@ std::optional<FrameExtents> ReadFrameExtents(Connection& connection, ::Window wi
   return FrameExtents{ClampSize(values[0]), ClampSize(values[2]), ClampSize(values[1]), ClampSize(values[3])};
 }
 
-bool WindowManagerRunning(Connection& connection) {
+bool WindowManagerRunning(ServerConnection& connection) {
   const Atom check = connection.atoms.NET_SUPPORTING_WM_CHECK;
   const std::vector<long> child = ReadLongs(connection.display, connection.root, check, XA_WINDOW);
   if (child.empty()) return false;

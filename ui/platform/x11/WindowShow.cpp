@@ -9,7 +9,7 @@ namespace ui::platform::x11 {
 
 namespace {
 
-void WriteFirstShowHints(Connection& connection, ::Window window, ShowCommand command) {
+void WriteFirstShowHints(ServerConnection& connection, ::Window window, ShowCommand command) {
   Display* display = connection.display;
   const Atoms& atoms = connection.atoms;
   XWMHints hints = {};
@@ -29,7 +29,7 @@ void WriteFirstShowHints(Connection& connection, ::Window window, ShowCommand co
 
 }  // namespace
 
-void RequestShow(Connection& connection, ::Window window, ShowCommand command, Showing state) {
+void RequestShow(ServerConnection& connection, ::Window window, ShowCommand command, Showing state) {
   Display* display = connection.display;
   if (!Shown(state)) {
     WriteFirstShowHints(connection, window, command);

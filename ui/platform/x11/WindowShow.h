@@ -4,7 +4,7 @@
 #include <X11/Xlib.h>
 
 #include "ui/platform/Platform.h"
-#include "ui/platform/x11/Connection.h"
+#include "ui/platform/x11/ServerConnection.h"
 
 namespace ui::platform::x11 {
 
@@ -37,6 +37,6 @@ constexpr bool EverMapped(Showing state) { return state == Showing::Mapped || st
 
 // Asks for the show: the first one with its hints and the map, later ones as a change of state.
 // Iconic windows get no MapNotify; nothing here waits for one.
-void RequestShow(Connection& connection, ::Window window, ShowCommand command, Showing state);
+void RequestShow(ServerConnection& connection, ::Window window, ShowCommand command, Showing state);
 
 }  // namespace ui::platform::x11

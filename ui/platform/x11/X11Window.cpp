@@ -8,7 +8,8 @@
 
 namespace ui::platform::x11 {
 
-X11Window::X11Window(std::shared_ptr<Connection> connection, MessageSink& sink, int clientWidth, int clientHeight)
+X11Window::X11Window(std::shared_ptr<ServerConnection> connection, MessageSink& sink, int clientWidth,
+                     int clientHeight)
     : connection_(std::move(connection)),
       sink_(sink),
       handle_(CreateTopLevel(*connection_, std::max(clientWidth, 1), std::max(clientHeight, 1))),

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ui/platform/Platform.h"
-#include "ui/platform/x11/Connection.h"
+#include "ui/platform/x11/ServerConnection.h"
 #include "ui/platform/x11/DeferredIcon.h"
 #include "ui/platform/x11/FramePlacement.h"
 #include "ui/platform/x11/PacedPaint.h"
@@ -20,7 +20,8 @@ namespace ui::platform::x11 {
 
 class X11Window final : public Window {
  public:
-  X11Window(std::shared_ptr<Connection> connection, MessageSink& sink, int clientWidth, int clientHeight);
+  X11Window(std::shared_ptr<ServerConnection> connection, MessageSink& sink, int clientWidth,
+            int clientHeight);
   ~X11Window() override;
 
   void SetTitle(const std::string& utf8) override;
@@ -72,14 +73,14 @@ class X11Window final : public Window {
   // Whether this window still exists after a message, which may destroy it, and with it the
   // connection's last other owner: the registry asked, by handle, nothing of the window touched.
   struct Presence {
-    std::shared_ptr<Connection> connection;
+    std::shared_ptr<ServerConnection> connection;
     ::Window handle;
     const X11Window* window;
     bool operator()() const { return connection->windows.Find(handle) == window; }
   };
   Presence StillThere() const { return {connection_, handle_, this}; }
 
-  std::shared_ptr<Connection> connection_;
+  std::shared_ptr<ServerConnection> connection_;
   MessageSink& sink_;
   ::Window handle_ = None;
   int width_;  // the client size as we know it, including one asked for by SetClientSize

@@ -10,7 +10,7 @@
 namespace ui::platform::x11 {
 
 X11WindowSystem::X11WindowSystem()
-    : ConnectedWindowSystem(Connection::Open()), pointer_(*connection_), dpi_(ReadDpi(*connection_)) {
+    : ConnectedWindowSystem(ServerConnection::Open()), pointer_(*connection_), dpi_(ReadDpi(*connection_)) {
   connection_->instanceName = ExecutableName();
 }
 

@@ -10,13 +10,13 @@
 
 #include "ui/platform/Platform.h"
 #include "ui/platform/core/ConnectedWindowSystem.h"
-#include "ui/platform/x11/Connection.h"
+#include "ui/platform/x11/ServerConnection.h"
 #include "ui/platform/x11/X11Window.h"
 #include "ui/platform/x11/XInputPointer.h"
 
 namespace ui::platform::x11 {
 
-class X11WindowSystem final : public core::ConnectedWindowSystem<Connection, ::Window, X11Window> {
+class X11WindowSystem final : public core::ConnectedWindowSystem<ServerConnection, ::Window, X11Window> {
  public:
   X11WindowSystem();
 

@@ -77,7 +77,7 @@ class CookieData {
 
 }  // namespace
 
-XInputPointer::XInputPointer(Connection& connection) : connection_(connection) {
+XInputPointer::XInputPointer(ServerConnection& connection) : connection_(connection) {
   int event = 0, error = 0;
   if (!XQueryExtension(connection.display, "XInputExtension", &opcode_, &event, &error)) {
     opcode_ = -1;

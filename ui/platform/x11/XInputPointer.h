@@ -6,7 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 
-#include "ui/platform/x11/Connection.h"
+#include "ui/platform/x11/ServerConnection.h"
 #include "ui/platform/x11/ScrollValuators.h"
 
 namespace ui::platform::x11 {
@@ -15,7 +15,7 @@ class X11Window;
 
 class XInputPointer {
  public:
-  explicit XInputPointer(Connection& connection);
+  explicit XInputPointer(ServerConnection& connection);
 
   // Takes the pointer events of a new window through XInput 2.
   void Select(::Window window);
@@ -30,7 +30,7 @@ class XInputPointer {
   void OnMotion(const XIDeviceEvent& event);
   void OnButton(const XIDeviceEvent& event);
 
-  Connection& connection_;
+  ServerConnection& connection_;
   int opcode_ = -1;  // the extension's major opcode; -1 without XI 2.1
   ScrollValuators scrolling_;
 };

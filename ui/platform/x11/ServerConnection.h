@@ -15,14 +15,14 @@ namespace ui::platform::x11 {
 
 class X11Window;
 
-class Connection {
+class ServerConnection {
  public:
   // Opens the display named by DISPLAY; throws ENoDisplay when there is none, EPlatformError when
   // it offers no visual that can show a picture.
-  static std::shared_ptr<Connection> Open();
-  ~Connection();
-  Connection(const Connection&) = delete;
-  Connection& operator=(const Connection&) = delete;
+  static std::shared_ptr<ServerConnection> Open();
+  ~ServerConnection();
+  ServerConnection(const ServerConnection&) = delete;
+  ServerConnection& operator=(const ServerConnection&) = delete;
 
   Display* display = nullptr;
   int screen = 0;
@@ -47,7 +47,7 @@ class Connection {
   core::WindowRegistry<::Window, X11Window> windows;
 
  private:
-  Connection() = default;
+  ServerConnection() = default;
   void ChooseVisual();
   void QueryExtensions();
 

@@ -1,5 +1,5 @@
-// The seat: its pointer while it has one, and its keyboard once taken (Connection.h says when).
-#include "ui/platform/wayland/ConnectionListeners.h"
+// The seat: its pointer while it has one, and its keyboard once taken (CompositorConnection.h says when).
+#include "ui/platform/wayland/CompositorListeners.h"
 #include "ui/platform/wayland/Keyboard.h"
 #include "ui/platform/wayland/Pointer.h"
 
@@ -15,9 +15,11 @@ const wl_seat_listener kSeatListener = {OnSeatCapabilities, OnSeatName};
 
 }  // namespace
 
-void ListenToSeat(Connection& connection) { wl_seat_add_listener(connection.seat, &kSeatListener, &connection); }
+void ListenToSeat(CompositorConnection& connection) {
+  wl_seat_add_listener(connection.seat, &kSeatListener, &connection);
+}
 
-void Connection::OnSeatCapabilities(uint32_t capabilities) {
+void CompositorConnection::OnSeatCapabilities(uint32_t capabilities) {
   const bool hasPointer = (capabilities & WL_SEAT_CAPABILITY_POINTER) != 0;
   if (hasPointer && !pointer) pointer = std::make_unique<Pointer>(*this);
   if (!hasPointer) pointer.reset();
@@ -26,7 +28,7 @@ void Connection::OnSeatCapabilities(uint32_t capabilities) {
   if (keyboardTaken_) TakeKeyboard();
 }
 
-void Connection::TakeKeyboard() {
+void CompositorConnection::TakeKeyboard() {
   keyboardTaken_ = true;
   if (seatHasKeyboard_ && !keyboard) keyboard = std::make_unique<Keyboard>(*this);
 }

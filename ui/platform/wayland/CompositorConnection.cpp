@@ -1,18 +1,18 @@
 // Connecting to the compositor and letting go of it; the connection's other parts: its globals
-// (ConnectionGlobals.cpp), outputs (ConnectionOutputs.cpp), seat (ConnectionSeat.cpp) and
-// libdecor (ConnectionLibdecor.cpp).
-#include "ui/platform/wayland/Connection.h"
+// (CompositorGlobals.cpp), outputs (CompositorOutputs.cpp), seat (CompositorSeat.cpp) and
+// libdecor (CompositorLibdecor.cpp).
+#include "ui/platform/wayland/CompositorConnection.h"
 
 #include <cstdlib>
 
-#include "ui/platform/wayland/ConnectionListeners.h"
+#include "ui/platform/wayland/CompositorListeners.h"
 #include "ui/platform/wayland/Keyboard.h"
 #include "ui/platform/wayland/Libdecor.h"
 #include "ui/platform/wayland/Pointer.h"
 
 namespace ui::platform::wayland {
 
-std::shared_ptr<Connection> Connection::Open(std::string& whyNot) {
+std::shared_ptr<CompositorConnection> CompositorConnection::Open(std::string& whyNot) {
   // libwayland would try "wayland-0" without the variable; a session that does not name a
   // compositor is an X11 one.
   const char* name = std::getenv("WAYLAND_DISPLAY");
@@ -25,7 +25,7 @@ std::shared_ptr<Connection> Connection::Open(std::string& whyNot) {
     whyNot = std::string("cannot connect to the Wayland compositor \"") + name + "\"";
     return nullptr;
   }
-  std::shared_ptr<Connection> connection(new Connection);
+  std::shared_ptr<CompositorConnection> connection(new CompositorConnection);
   connection->display = display;
   connection->registry = wl_display_get_registry(display);
   ListenToRegistry(*connection);
@@ -42,7 +42,7 @@ std::shared_ptr<Connection> Connection::Open(std::string& whyNot) {
   return connection;
 }
 
-Connection::~Connection() {
+CompositorConnection::~CompositorConnection() {
   pointer.reset();
   keyboard.reset();
   if (libdecor_ != nullptr) LoadLibdecor()->libdecor_unref(libdecor_);
@@ -64,7 +64,7 @@ Connection::~Connection() {
   wl_display_disconnect(display);
 }
 
-void Connection::Unregister(wl_surface* surface) {
+void CompositorConnection::Unregister(wl_surface* surface) {
   windows.Remove(surface);
   if (pointer) pointer->Forget(surface);
   if (keyboard) keyboard->Forget(surface);

@@ -2,7 +2,7 @@
 // their fractional ones; a change reaches every window, whose DPI follows (WindowScale).
 #include <algorithm>
 
-#include "ui/platform/wayland/ConnectionListeners.h"
+#include "ui/platform/wayland/CompositorListeners.h"
 #include "ui/platform/wayland/Scale.h"
 #include "ui/platform/wayland/WaylandWindow.h"
 
@@ -10,7 +10,7 @@ namespace ui::platform::wayland {
 
 namespace {
 
-Output* FindOutput(Connection& connection, wl_output* output) {
+Output* FindOutput(CompositorConnection& connection, wl_output* output) {
   for (Output& candidate : connection.outputs) {
     if (candidate.output == output) return &candidate;
   }
@@ -37,7 +37,7 @@ void OnOutputDescription(void*, wl_output*, const char*) {}
 const wl_output_listener kOutputListener = {OnOutputGeometry, OnOutputMode,  OnOutputDone,
                                             OnOutputScale,    OnOutputName, OnOutputDescription};
 
-Output* FindXdgOutput(Connection& connection, zxdg_output_v1* xdgOutput) {
+Output* FindXdgOutput(CompositorConnection& connection, zxdg_output_v1* xdgOutput) {
   for (Output& candidate : connection.outputs) {
     if (candidate.xdgOutput == xdgOutput) return &candidate;
   }
@@ -58,28 +58,28 @@ const zxdg_output_v1_listener kXdgOutputListener = {OnXdgOutputPosition, OnXdgOu
 
 }  // namespace
 
-void ListenToOutput(Connection& connection, Output& output) {
+void ListenToOutput(CompositorConnection& connection, Output& output) {
   wl_output_add_listener(output.output, &kOutputListener, &connection);
   WatchLogicalSize(connection, output);
 }
 
-void WatchLogicalSize(Connection& connection, Output& output) {
+void WatchLogicalSize(CompositorConnection& connection, Output& output) {
   if (connection.xdgOutputs == nullptr || output.xdgOutput != nullptr) return;
   output.xdgOutput = zxdg_output_manager_v1_get_xdg_output(connection.xdgOutputs, output.output);
   zxdg_output_v1_add_listener(output.xdgOutput, &kXdgOutputListener, &connection);
 }
 
-void Connection::OnOutputsChanged() {
+void CompositorConnection::OnOutputsChanged() {
   windows.ForEach([](WaylandWindow& window) { window.OnScaleSourcesChanged(); });
 }
 
-int Connection::HighestOutputScale() const {
+int CompositorConnection::HighestOutputScale() const {
   int scale = 1;
   for (const Output& output : outputs) scale = std::max(scale, output.scale);
   return scale;
 }
 
-int Connection::ScaleOf(wl_output* output) const {
+int CompositorConnection::ScaleOf(wl_output* output) const {
   for (const Output& candidate : outputs) {
     if (candidate.output == output) return candidate.scale;
   }
@@ -94,7 +94,7 @@ uint32_t Output::Scale120() const {
   return static_cast<uint32_t>((120LL * physical + logical / 2) / logical);
 }
 
-uint32_t Connection::Scale120Of(wl_output* output) const {
+uint32_t CompositorConnection::Scale120Of(wl_output* output) const {
   for (const Output& candidate : outputs) {
     if (candidate.output != output) continue;
     const uint32_t fractional = candidate.Scale120();
@@ -103,17 +103,17 @@ uint32_t Connection::Scale120Of(wl_output* output) const {
   return 0;
 }
 
-uint32_t Connection::HighestOutputScale120() const {
+uint32_t CompositorConnection::HighestOutputScale120() const {
   uint32_t scale120 = 120;
   for (const Output& output : outputs) scale120 = std::max(scale120, Scale120Of(output.output));
   return scale120;
 }
 
-bool Connection::OutputScalesExact() const {
+bool CompositorConnection::OutputScalesExact() const {
   return std::all_of(outputs.begin(), outputs.end(), [](const Output& output) { return output.Scale120() != 0; });
 }
 
-int Connection::NewWindowDpi() const {
+int CompositorConnection::NewWindowDpi() const {
   return Fractional() ? DpiForScale120(HighestOutputScale120()) : DpiForScale(HighestOutputScale());
 }
 

@@ -42,15 +42,15 @@ struct Output {
   uint32_t Scale120() const;
 };
 
-class Connection {
+class CompositorConnection {
  public:
   // Connects to the compositor named by WAYLAND_DISPLAY and binds what a window needs; null, with
   // the reason in whyNot, when WAYLAND_DISPLAY is unset, nobody answers, or the compositor lacks
   // wl_shm or xdg-shell.
-  static std::shared_ptr<Connection> Open(std::string& whyNot);
-  ~Connection();
-  Connection(const Connection&) = delete;
-  Connection& operator=(const Connection&) = delete;
+  static std::shared_ptr<CompositorConnection> Open(std::string& whyNot);
+  ~CompositorConnection();
+  CompositorConnection(const CompositorConnection&) = delete;
+  CompositorConnection& operator=(const CompositorConnection&) = delete;
 
   wl_display* display = nullptr;
   wl_registry* registry = nullptr;
@@ -107,7 +107,7 @@ class Connection {
   void OnSeatCapabilities(uint32_t capabilities);
 
  private:
-  Connection() = default;
+  CompositorConnection() = default;
 
   bool lost_ = false;
   bool seatHasKeyboard_ = false;

@@ -1,7 +1,7 @@
 // libdecor's context on the connection, started by the first window that needs its title bar.
 #include <cstdio>
 
-#include "ui/platform/wayland/Connection.h"
+#include "ui/platform/wayland/CompositorConnection.h"
 #include "ui/platform/wayland/Libdecor.h"
 
 namespace ui::platform::wayland {
@@ -21,7 +21,7 @@ libdecor_interface kLibdecorInterface = MakeLibdecorInterface();
 
 }  // namespace
 
-libdecor* Connection::Libdecor() {
+libdecor* CompositorConnection::Libdecor() {
   if (libdecor_ != nullptr) return libdecor_;
   if (const LibdecorFunctions* api = LoadLibdecor()) libdecor_ = api->libdecor_new(display, &kLibdecorInterface);
   return libdecor_;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ui/platform/wayland/ConnectionListeners.h"
+#include "ui/platform/wayland/CompositorListeners.h"
 #include "ui/platform/wayland/WaylandWindow.h"
 
 namespace ui::platform::wayland {
@@ -26,11 +26,11 @@ Proxy* Bind(wl_registry* registry, uint32_t name, const wl_interface& interface,
 
 }  // namespace
 
-void ListenToRegistry(Connection& connection) {
+void ListenToRegistry(CompositorConnection& connection) {
   wl_registry_add_listener(connection.registry, &kRegistryListener, &connection);
 }
 
-void Connection::OnGlobal(uint32_t name, const char* interface, uint32_t version) {
+void CompositorConnection::OnGlobal(uint32_t name, const char* interface, uint32_t version) {
   const auto is = [interface](const wl_interface& candidate) { return std::strcmp(interface, candidate.name) == 0; };
   if (is(wl_compositor_interface)) {
     compositor = Bind<wl_compositor>(registry, name, wl_compositor_interface, version, 4);
@@ -65,7 +65,7 @@ void Connection::OnGlobal(uint32_t name, const char* interface, uint32_t version
   }
 }
 
-void Connection::OnGlobalRemove(uint32_t name) {
+void CompositorConnection::OnGlobalRemove(uint32_t name) {
   const auto removed = std::find_if(outputs.begin(), outputs.end(), [name](const Output& o) { return o.name == name; });
   if (removed == outputs.end()) return;
   wl_output* output = removed->output;

@@ -1,4 +1,4 @@
-#include "ui/platform/x11/Connection.h"
+#include "ui/platform/x11/ServerConnection.h"
 
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -24,10 +24,10 @@ int OnIOError(Display*) { std::exit(0); }
 
 }  // namespace
 
-std::shared_ptr<Connection> Connection::Open() {
+std::shared_ptr<ServerConnection> ServerConnection::Open() {
   const char* name = std::getenv("DISPLAY");
   if (name == nullptr || *name == '\0') throw ENoDisplay("DISPLAY is not set");
-  std::shared_ptr<Connection> connection(new Connection());
+  std::shared_ptr<ServerConnection> connection(new ServerConnection());
   connection->display = XOpenDisplay(name);
   if (connection->display == nullptr) throw ENoDisplay(std::string("cannot open display \"") + name + "\"");
 
@@ -44,13 +44,13 @@ std::shared_ptr<Connection> Connection::Open() {
   return connection;
 }
 
-Connection::~Connection() {
+ServerConnection::~ServerConnection() {
   if (display == nullptr || lost_) return;  // a dead connection takes no more calls
   if (ownColormap_) XFreeColormap(display, colormap);
   XCloseDisplay(display);
 }
 
-void Connection::ChooseVisual() {
+void ServerConnection::ChooseVisual() {
   VisualChoice choice = x11::ChooseVisual(display, screen);
   visual = choice.visual;
   depth = choice.depth;
@@ -59,7 +59,7 @@ void Connection::ChooseVisual() {
   conversion = std::move(choice.conversion);
 }
 
-void Connection::QueryExtensions() {
+void ServerConnection::QueryExtensions() {
   hasShm = XShmQueryExtension(display) == True;
   if (hasShm) shmCompletionType = XShmGetEventBase(display) + ShmCompletion;
   int eventBase = 0, errorBase = 0, major = 0, minor = 0;
