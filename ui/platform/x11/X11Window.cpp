@@ -7,7 +7,7 @@
 
 #include "ui/classes/Exception.h"
 #include "ui/platform/x11/IconProperty.h"
-#include "ui/platform/x11/Input.h"
+#include "ui/platform/x11/EventMessages.h"
 #include "ui/platform/x11/Monitors.h"
 #include "ui/platform/x11/Properties.h"
 
