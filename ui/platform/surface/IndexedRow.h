@@ -4,20 +4,16 @@
 // table's levels exactly), and the pixel fetched from the colormap's table: with one gather for
 // eight pixels (AVX2), or with byte permutes over the whole table for 64 (AVX-512 VBMI).
 #include <cstdint>
-#include <vector>
 
-namespace ui::platform::x11 {
+#include "ui/platform/surface/InstructionSets.h"
 
-// The instructions an 8-bit indexed row may use. Every path writes the same pixels.
-enum class IndexedRowPath {
-  Table,  // the dither table, a pixel at a time, on any processor
-  Avx2,   // eight pixels at a time, a gather for their pixels
-  Vbmi,   // 64 pixels at a time, permutes over the table; the row's last ones too
-};
+namespace ui::platform {
 
-// The paths this processor can run, Table first and the fastest last.
-std::vector<IndexedRowPath> IndexedRowPathsOfThisCpu();
-IndexedRowPath FastestIndexedRowPath();
+// The copies of an 8-bit indexed row: Plain, the dither table a pixel at a time (the
+// conversion's own loop), on any processor; on x86 Avx2, eight pixels at a time with a gather for
+// their pixels, and Avx512Vbmi, 64 at a time with permutes over the table, the row's last ones
+// too. Every copy writes the same pixels.
+const KernelCopies& IndexedRowCopies();
 
 struct IndexedRowFormat {
   const uint32_t* pixels;  // the visual's pixel of each cube or ramp entry
@@ -35,4 +31,4 @@ int IndexedRowAvx2(const IndexedRowFormat& format, const uint32_t* source, int c
 // The same for all `count` pixels.
 int IndexedRowVbmi(const IndexedRowFormat& format, const uint32_t* source, int count, uint8_t* out);
 
-}  // namespace ui::platform::x11
+}  // namespace ui::platform

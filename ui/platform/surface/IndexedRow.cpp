@@ -1,28 +1,22 @@
-#include "ui/platform/x11/IndexedRow.h"
+// The vector copies of the indexed row, each compiled for its instruction set.
+#include "ui/platform/surface/IndexedRow.h"
 
 #include <cstring>
-
-#include "ui/platform/surface/InstructionSets.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #endif
 
-namespace ui::platform::x11 {
+namespace ui::platform {
 
-std::vector<IndexedRowPath> IndexedRowPathsOfThisCpu() {
-  std::vector<IndexedRowPath> paths{IndexedRowPath::Table};
+const KernelCopies& IndexedRowCopies() {
+  static const KernelCopies copies{
+      InstructionSet::Plain,
 #if defined(__x86_64__) || defined(__i386__)
-  const InstructionSets& cpu = ThisCpu();
-  if (cpu.Avx2) paths.push_back(IndexedRowPath::Avx2);
-  if (cpu.Avx2 && cpu.Avx512Vbmi) paths.push_back(IndexedRowPath::Vbmi);
+      InstructionSet::Avx2, InstructionSet::Avx512Vbmi,
 #endif
-  return paths;
-}
-
-IndexedRowPath FastestIndexedRowPath() {
-  static const IndexedRowPath fastest = IndexedRowPathsOfThisCpu().back();
-  return fastest;
+  };
+  return copies;
 }
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -185,4 +179,4 @@ int IndexedRowAvx2(const IndexedRowFormat&, const uint32_t*, int, uint8_t*) { re
 
 #endif
 
-}  // namespace ui::platform::x11
+}  // namespace ui::platform
