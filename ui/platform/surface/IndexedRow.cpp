@@ -33,10 +33,9 @@ __attribute__((target("avx2"))) inline __m256i Level(__m256i value, __m256i step
                            23);
 }
 
-}  // namespace
-
-__attribute__((target("avx2"))) int IndexedRowAvx2(const IndexedRowFormat& format, const uint32_t* source, int count,
-                                                   uint8_t* out) {
+// The leading multiple of eight of `count` pixels.
+__attribute__((target("avx2"))) int ConvertAvx2(const IndexedRowFormat& format, const uint32_t* source, int count,
+                                                uint8_t* out) {
   const __m256i offsets = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(format.offsets));
   const __m256i steps = _mm256_set1_epi32(static_cast<int>(format.levels - 1));
   const __m256i levels = _mm256_set1_epi32(static_cast<int>(format.levels));
@@ -70,8 +69,6 @@ __attribute__((target("avx2"))) int IndexedRowAvx2(const IndexedRowFormat& forma
   }
   return i;
 }
-
-namespace {
 
 #define WHEELVIEW_VBMI __attribute__((target("avx512f,avx512bw,avx512vbmi")))
 
@@ -148,9 +145,8 @@ WHEELVIEW_VBMI inline void ConvertBlock(const IndexedRowFormat& format, const Vb
   _mm512_storeu_si512(to, _mm512_mask_blend_epi8(_mm512_movepi8_mask(entries), low, high));
 }
 
-}  // namespace
-
-WHEELVIEW_VBMI int IndexedRowVbmi(const IndexedRowFormat& format, const uint32_t* source, int count, uint8_t* out) {
+// All `count` pixels.
+WHEELVIEW_VBMI int ConvertAvx512Vbmi(const IndexedRowFormat& format, const uint32_t* source, int count, uint8_t* out) {
   alignas(64) uint16_t offsets16[32];  // the eight columns' offsets, repeated
   for (int k = 0; k < 32; ++k) offsets16[k] = static_cast<uint16_t>(format.offsets[k % 8]);
   const VbmiRow row{_mm512_load_si512(offsets16),
@@ -172,11 +168,18 @@ WHEELVIEW_VBMI int IndexedRowVbmi(const IndexedRowFormat& format, const uint32_t
   return count;
 }
 
-#else
-
-int IndexedRowVbmi(const IndexedRowFormat&, const uint32_t*, int, uint8_t*) { return 0; }
-int IndexedRowAvx2(const IndexedRowFormat&, const uint32_t*, int, uint8_t*) { return 0; }
+}  // namespace
 
 #endif
+
+int IndexedRow(const IndexedRowFormat& format, InstructionSet copy, const uint32_t* source, int count, uint8_t* out) {
+  switch (copy) {
+#if defined(__x86_64__) || defined(__i386__)
+    case InstructionSet::Avx2: return ConvertAvx2(format, source, count, out);
+    case InstructionSet::Avx512Vbmi: return ConvertAvx512Vbmi(format, source, count, out);
+#endif
+    default: return 0;
+  }
+}
 
 }  // namespace ui::platform

@@ -25,10 +25,9 @@ struct IndexedRowFormat {
   uint32_t offsets[8];
 };
 
-// Converts the leading multiple of eight of `count` pixels into one byte each, and returns how
-// many it converted; the caller converts the rest.
-int IndexedRowAvx2(const IndexedRowFormat& format, const uint32_t* source, int count, uint8_t* out);
-// The same for all `count` pixels.
-int IndexedRowVbmi(const IndexedRowFormat& format, const uint32_t* source, int count, uint8_t* out);
+// Converts pixels into one byte each on the copy given and returns how many it converted: none
+// on Plain, the leading multiple of eight of `count` on Avx2, all of them on Avx512Vbmi. The
+// caller converts the rest through the table.
+int IndexedRow(const IndexedRowFormat& format, InstructionSet copy, const uint32_t* source, int count, uint8_t* out);
 
 }  // namespace ui::platform

@@ -133,8 +133,7 @@ void PixelConversion::ConvertIndexed(const uint32_t* source, int x, int y, int c
     for (int k = 0; k < 8; ++k) format.offsets[k] = (2u * kBayer[(y & 7) * 8 + ((x + k) & 7)] + 1) * 255 / 128;
     // The whole row, or a multiple of 8 pixels: the table's loop below then starts on the same
     // place of the matrix.
-    const int done = indexedRows_ == InstructionSet::Avx512Vbmi ? IndexedRowVbmi(format, source, count, out)
-                                                                : IndexedRowAvx2(format, source, count, out);
+    const int done = IndexedRow(format, indexedRows_, source, count, out);
     source += done, out += done, x += done, count -= done;
   }
   const uint8_t* matrixRow = ditherLevels_.data() + static_cast<std::size_t>((y & 7) * 8) * 256;
