@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "ui/platform/surface/ConvertedImage.h"
 #include "ui/platform/surface/InstructionSets.h"
 
 namespace ui::platform {
@@ -33,13 +34,5 @@ const KernelCopies& TrueColorRowCopies();
 
 // Writes `count` pixels of `source` to `out` in `format`, on the copy given.
 void TrueColorRow(const TrueColorFormat& format, InstructionSet copy, const uint32_t* source, int count, uint8_t* out);
-
-// A pixel of `bytes` bytes in the image's byte order.
-inline void StorePixel(uint32_t pixel, int bytes, bool msbFirst, uint8_t* out) {
-  for (int i = 0; i < bytes; ++i) {
-    const int shift = msbFirst ? 8 * (bytes - 1 - i) : 8 * i;
-    out[i] = static_cast<uint8_t>(pixel >> shift);
-  }
-}
 
 }  // namespace ui::platform

@@ -1,4 +1,4 @@
-// The conversion's tables worked out from the visual's format, and the choice of row loop.
+// The conversion's tables worked out from the visual's format, and its rows handed to the kernel.
 #include "ui/platform/x11/PixelConversion.h"
 
 #include <bit>
@@ -7,18 +7,6 @@
 namespace ui::platform::x11 {
 
 namespace {
-
-// The 8 x 8 ordered-dither matrix: each threshold 0..63 once, neighbours far apart.
-constexpr uint8_t kBayer[64] = {
-    0,  32, 8,  40, 2,  34, 10, 42,  //
-    48, 16, 56, 24, 50, 18, 58, 26,  //
-    12, 44, 4,  36, 14, 46, 6,  38,  //
-    60, 28, 52, 20, 62, 30, 54, 22,  //
-    3,  35, 11, 43, 1,  33, 9,  41,  //
-    51, 19, 59, 27, 49, 17, 57, 25,  //
-    15, 47, 7,  39, 13, 45, 5,  37,  //
-    63, 31, 55, 23, 61, 29, 53, 21,
-};
 
 int Shift(uint32_t mask) { return mask == 0 ? 0 : std::countr_zero(mask); }
 int Bits(uint32_t mask) { return std::popcount(mask); }
@@ -68,17 +56,14 @@ PixelConversion PixelConversion::ForTrueColorByMasks(const ChannelMasks& masks, 
 }
 
 PixelConversion PixelConversion::ForColourCube(int levels, std::vector<uint32_t> pixels, PixelLayout layout) {
-  PixelConversion conversion(Kind::Cube, layout);
-  conversion.pixels_ = std::move(pixels);
-  conversion.BuildDitherTable(levels);
+  PixelConversion conversion(Kind::Indexed, layout);
+  conversion.indexed_ = IndexedRows::ForCube(levels, std::move(pixels));
   return conversion;
 }
 
 PixelConversion PixelConversion::ForGreyRamp(std::vector<uint32_t> pixels, PixelLayout layout) {
-  PixelConversion conversion(Kind::Grey, layout);
-  const int levels = static_cast<int>(pixels.size());
-  conversion.pixels_ = std::move(pixels);
-  conversion.BuildDitherTable(levels);
+  PixelConversion conversion(Kind::Indexed, layout);
+  conversion.indexed_ = IndexedRows::ForRamp(std::move(pixels));
   return conversion;
 }
 
@@ -95,63 +80,13 @@ void PixelConversion::BuildChannelTables(const ChannelMasks& masks) {
   }
 }
 
-// Level of value v at threshold b: floor(v * (levels - 1) / 255 + (b + 0.5) / 64), in integers.
-// Each output level is within one step (255 / (levels - 1)) of v, and over the 64 thresholds
-// the levels average to v.
-void PixelConversion::BuildDitherTable(int levels) {
-  levels_ = levels;
-  for (std::size_t i = 0; i < pixels_.size() && i < pixelBytes_.size(); ++i) pixelBytes_[i] = static_cast<uint8_t>(pixels_[i]);
-  ditherLevels_.resize(64 * 256);
-  const uint32_t steps = static_cast<uint32_t>(levels > 1 ? levels - 1 : 0);
-  for (int place = 0; place < 64; ++place) {
-    const uint32_t threshold = (2u * kBayer[place] + 1) * 255;
-    for (uint32_t value = 0; value < 256; ++value) {
-      ditherLevels_[static_cast<std::size_t>(place) * 256 + value] =
-          static_cast<uint8_t>((value * steps * 128 + threshold) / (255 * 128));
-    }
-  }
-}
-
 void PixelConversion::ConvertRow(const uint32_t* source, int x, int y, int count, uint8_t* out) const {
   if (count <= 0) return;
   if (kind_ == Kind::RgbMasks) {
     TrueColorRow({path_, layout_.bitsPerPixel, layout_.msbFirst, channelTables_}, trueColorRows_, source, count, out);
   } else {
-    ConvertIndexed(source, x, y, count, out);
+    indexed_->Convert(source, x, y, count, BytesPerPixel(), layout_.msbFirst, indexedRows_, out);
   }
-}
-
-// The vector rows handle a byte a pixel and up to 256 entries: every 8-bit indexed visual.
-bool PixelConversion::UsesVectorIndexedRows() const {
-  return indexedRows_ != InstructionSet::Plain && layout_.bitsPerPixel == 8 && levels_ >= 1 && levels_ <= 256 &&
-         pixels_.size() <= 256;
-}
-
-void PixelConversion::ConvertIndexed(const uint32_t* source, int x, int y, int count, uint8_t* out) const {
-  if (UsesVectorIndexedRows()) {
-    IndexedRowFormat format{pixels_.data(), pixelBytes_.data(), static_cast<uint32_t>(levels_), kind_ == Kind::Cube, {}};
-    for (int k = 0; k < 8; ++k) format.offsets[k] = (2u * kBayer[(y & 7) * 8 + ((x + k) & 7)] + 1) * 255 / 128;
-    // The whole row, or a multiple of 8 pixels: the table's loop below then starts on the same
-    // place of the matrix.
-    const int done = IndexedRow(format, indexedRows_, source, count, out);
-    source += done, out += done, x += done, count -= done;
-  }
-  const uint8_t* matrixRow = ditherLevels_.data() + static_cast<std::size_t>((y & 7) * 8) * 256;
-  const auto levels = static_cast<uint32_t>(levels_);
-  const bool cube = kind_ == Kind::Cube;
-  const auto indexAt = [&](int i) {
-    const uint8_t* level = matrixRow + static_cast<std::size_t>((x + i) & 7) * 256;
-    const uint32_t p = source[i];
-    const uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-    if (cube) return (level[r] * levels + level[g]) * levels + level[b];
-    return static_cast<uint32_t>(level[(77 * r + 150 * g + 29 * b + 128) >> 8]);  // luma, weights summing to 256
-  };
-  if (layout_.bitsPerPixel == 8) {  // the usual case: a byte a pixel
-    for (int i = 0; i < count; ++i) out[i] = static_cast<uint8_t>(pixels_[indexAt(i)]);
-    return;
-  }
-  const int bytes = BytesPerPixel();
-  for (int i = 0; i < count; ++i) StorePixel(pixels_[indexAt(i)], bytes, layout_.msbFirst, out + i * bytes);
 }
 
 }  // namespace ui::platform::x11

@@ -6,6 +6,7 @@
 // row loops are the processor-specific kernels of surface/ (TrueColorRows, IndexedRow). Pure
 // functions of the format: no server is needed, so the tests run them directly.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "ui/platform/surface/ConvertedImage.h"
@@ -49,7 +50,7 @@ class PixelConversion final : public RowConversion {
   TrueColorPath Path() const { return path_; }
   int BytesPerPixel() const override { return layout_.bitsPerPixel / 8; }
   // Dithering depends on the pixel's place; TrueColor does not.
-  bool DependsOnPlace() const override { return kind_ != Kind::RgbMasks; }
+  bool DependsOnPlace() const override { return kind_ == Kind::Indexed; }
 
   // An 8-bit indexed visual's rows on the copy given (one of IndexedRowCopies) rather than the
   // fastest, which every conversion takes otherwise.
@@ -63,23 +64,15 @@ class PixelConversion final : public RowConversion {
   void ConvertRow(const uint32_t* source, int x, int y, int count, uint8_t* out) const override;
 
  private:
-  enum class Kind { RgbMasks, Cube, Grey };
+  enum class Kind { RgbMasks, Indexed };
   PixelConversion(Kind kind, PixelLayout layout) : kind_(kind), layout_(layout) {}
   void BuildChannelTables(const ChannelMasks& masks);
-  void BuildDitherTable(int levels);
-  void ConvertIndexed(const uint32_t* source, int x, int y, int count, uint8_t* out) const;
-  bool UsesVectorIndexedRows() const;
 
   Kind kind_;
   PixelLayout layout_;
   TrueColorPath path_ = TrueColorPath::Masks;
   ChannelTables channelTables_{};
-  int levels_ = 0;  // of each channel (cube) or of grey (ramp)
-  // For each of the 64 places of the 8 x 8 threshold matrix, the level each channel value
-  // dithers to there.
-  std::vector<uint8_t> ditherLevels_;
-  std::vector<uint32_t> pixels_;  // the indexed visual's pixel for each cube or ramp entry
-  std::array<uint8_t, 256> pixelBytes_{};  // the same in a byte each, for up to 256 entries
+  std::optional<IndexedRows> indexed_;  // the cube or ramp of an indexed visual
   InstructionSet indexedRows_ = IndexedRowCopies().Fastest();
   InstructionSet trueColorRows_ = TrueColorRowCopies().Fastest();
 };
