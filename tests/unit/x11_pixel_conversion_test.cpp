@@ -357,6 +357,31 @@ TEST(X11PixelConversion, BlackAndWhiteTakeTheFirstAndLastEntry) {
   }
 }
 
+// An indexed visual of more than 8 bits a pixel: each entry's pixel value written whole, in the
+// image's byte order. Black and white on a ramp of two levels take its first and last entry at
+// every place of the matrix.
+TEST(X11PixelConversion, WideIndexedPixelsAreWrittenInTheImagesByteOrder) {
+  struct Case {
+    int bitsPerPixel;
+    bool msbFirst;
+    std::vector<uint8_t> black, white;
+  };
+  const Case cases[] = {{16, true, {0x12, 0x34}, {0xAB, 0xCD}},
+                        {16, false, {0x34, 0x12}, {0xCD, 0xAB}},
+                        {32, true, {0x00, 0x00, 0x12, 0x34}, {0x00, 0x00, 0xAB, 0xCD}},
+                        {32, false, {0x34, 0x12, 0x00, 0x00}, {0xCD, 0xAB, 0x00, 0x00}}};
+  for (const Case& c : cases) {
+    const PixelConversion ramp = PixelConversion::ForGreyRamp({0x1234, 0xABCD}, {c.bitsPerPixel, c.msbFirst});
+    for (int x = 0; x < 8; ++x)
+      for (int y = 0; y < 8; ++y) {
+        const std::string where = std::to_string(c.bitsPerPixel) + (c.msbFirst ? " MSB" : " LSB") + " at " +
+                                  std::to_string(x) + "," + std::to_string(y);
+        EXPECT_EQ(Convert(ramp, {0x000000}, x, y), c.black) << where;
+        EXPECT_EQ(Convert(ramp, {0xFFFFFF}, x, y), c.white) << where;
+      }
+  }
+}
+
 TEST(X11PixelConversion, DitherDependsOnThePixelsPlaceOnlySoAPartMatchesTheWhole) {
   const PixelConversion cube = Cube();
   std::vector<uint32_t> row(40);
