@@ -55,7 +55,7 @@ def launch(session, argv):
             end = time.monotonic() + DEADLINE_S
             while time.monotonic() < end and process.poll() is None:
                 log.seek(0)
-                text = log.read().decode(errors="replace")
+                text = wl.debug_log_as_1_21(log.read().decode(errors="replace"))
                 committed = wl.first_commit_ms(text)
                 if committed is not None:
                     with open(f"/proc/{process.pid}/status") as status:

@@ -7,7 +7,7 @@
 # Three builds, each cached in BUILD_DIR:
 #   deps/  libjpeg-turbo, static, from Debian's own source package of it
 #   host/  the build-time tools (layout compiler, icon embedder), which run on this machine, and
-#          the tests' picture decoder (scripts/test-windows.sh builds it there); HOST_BUILD_DIR
+#          the tests' helpers (scripts/test-windows.sh builds them there); HOST_BUILD_DIR
 #          names another build for this machine to take them from (test.sh passes its own)
 #   .      the program and its tests, for x86_64-w64-mingw32
 set -euo pipefail

@@ -70,6 +70,9 @@ packages=(
 # The Windows program (scripts/build-windows.sh, scripts/test-windows.sh): the mingw-w64 cross
 # compilers, nasm for libjpeg-turbo's SIMD code, dpkg-dev to unpack Debian's source package of
 # libjpeg-turbo, googletest's sources, Wine to run the results, and a PE reader for the checks.
+# Wine's 64-bit loader is enough, on Debian 12's Wine 8 as on Debian 13's Wine 10: every program is
+# 64-bit, so neither wine32 nor i386 as a dpkg architecture. Nor the fonts Wine recommends: it
+# finds the system's through fontconfig (fonts-dejavu-core, above).
 windows_packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
   nasm dpkg-dev googletest wine wine64 python3-pefile

@@ -3,9 +3,8 @@
 # makes its Debian 12 one), this tree bound into it read-only, and there what the test command's
 # first step does here: install-deps.sh, the build with warnings as errors, and every ctest test
 # (the unit tests, the end-to-end tests in Xvfb under each window manager, the install check),
-# then the Wayland stage on the same build, against Debian 13's sway, weston, KWin and mutter.
-# Not yet run on Debian 13: the Windows program under its Wine 10, whose taller caption the unit
-# tests' window sizes do not know yet (they are Wine 8's).
+# then the Wayland stage on the same build, against Debian 13's sway, weston, KWin and mutter,
+# and the Windows stage with that build as its host build, under Debian 13's Wine.
 #
 # usage: test-debian13.sh [BUILD_DIR]
 # The system is made in BUILD_DIR-debian13 (default build-debian13) and removed when the stage
@@ -39,13 +38,15 @@ inside() {
       ${CMAKE_BUILD_PARALLEL_LEVEL:+CMAKE_BUILD_PARALLEL_LEVEL="$CMAKE_BUILD_PARALLEL_LEVEL"} "$@"
   }
   echo "== Debian 13: install-deps ($((EPOCHSECONDS - started)) s so far)"
-  in_system /src/scripts/install-deps.sh
+  in_system /src/scripts/install-deps.sh --windows  # in one step, the Windows stage's packages too
   echo "== Debian 13: build ($((EPOCHSECONDS - started)) s so far)"
   in_system env BUILD_DIR=/build /src/scripts/build.sh -DWHEELVIEW_WERROR=ON
   echo "== Debian 13: ctest ($((EPOCHSECONDS - started)) s so far)"
   in_system sh -c 'cd /build && ctest --output-on-failure --timeout 300'
   echo "== Debian 13: Wayland ($((EPOCHSECONDS - started)) s so far)"
   in_system /src/scripts/test-wayland.sh /build
+  echo "== Debian 13: Windows ($((EPOCHSECONDS - started)) s so far)"
+  in_system env BUILD_DIR=/build-windows HOST_BUILD_DIR=/build /src/scripts/test-windows.sh
 }
 
 namespaces=""

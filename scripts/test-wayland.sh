@@ -20,4 +20,4 @@ WHEELVIEW_E2E_HELPERS="$build/tests/e2e" \
 WHEELVIEW_WAYLAND_HELPERS="$build/tests/wayland" \
 WHEELVIEW_SOURCE_DIR="$root" \
 PYTHONDONTWRITEBYTECODE=1 \
-  python3 -m unittest -v test_sway test_sway_tiles_and_outputs test_error_box test_box_keys test_wheel_keys test_wayland_memory test_weston test_kwin test_mutter test_xwayland test_xwayland_notches test_fallback test_wayland_startup
+  python3 -m unittest -v test_sway test_sway_tiles_and_outputs test_error_box test_box_keys test_box_keyboard test_wheel_keys test_wayland_memory test_weston test_kwin test_mutter test_xwayland test_xwayland_notches test_fallback test_wayland_startup

@@ -9,7 +9,9 @@ build="${BUILD_DIR:-$root/build-windows}"
 started=$SECONDS
 BUILD_DIR="$build" "$root/scripts/build-windows.sh"
 host="${HOST_BUILD_DIR:-$build/host}"
-cmake --build "$host" --target decode_picture paint_over -j2  # the reference decode for the screenshot check, and the blackening
+# The host's test helpers: the reference decode for the screenshot check, the blackening, and the
+# probe that the window manager takes windows on.
+cmake --build "$host" --target decode_picture paint_over window_manager_ready -j2
 
 export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all
 echo "== Wine: a fresh prefix ($((SECONDS - started)) s so far)"

@@ -4,9 +4,9 @@
 # build with AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets (every corpus
 # replayed, then FUZZ_SECONDS, default 15, of fuzzing each), the Wayland stage in a headless
 # compositor, the Windows program cross-built and tested under Wine, the arm64 program
-# cross-built and tested under emulation, the build and its unit and end-to-end tests on a fresh
-# Debian 13 system (scripts/test-debian13.sh), the packaging stage (scripts/test-packaging.sh),
-# and the benchmarks once, briefly.
+# cross-built and tested under emulation, the build, its unit, end-to-end and Wayland tests and the
+# Windows program under that release's Wine on a fresh Debian 13 system (scripts/test-debian13.sh),
+# the packaging stage (scripts/test-packaging.sh), and the benchmarks once, briefly.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
@@ -31,7 +31,7 @@ BUILD_DIR="$build-windows" HOST_BUILD_DIR="$build" "$root/scripts/test-windows.s
 
 BUILD_DIR="$build-arm64" HOST_BUILD_DIR="$build" "$root/scripts/test-arm64.sh"
 
-echo "== Debian 13: the build, the unit, the end-to-end and the Wayland tests on a fresh system"
+echo "== Debian 13: the build, the unit, the end-to-end, the Wayland and the Windows tests on a fresh system"
 "$root/scripts/test-debian13.sh" "$build"
 
 # --- packaging: the release's Linux artifacts made twice and compared, lintian, the Debian

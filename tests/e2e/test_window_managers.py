@@ -65,6 +65,32 @@ class WindowManagers(unittest.TestCase):
                 self.assertEqual(program.wait_exit(), 0)
                 self.assertEqual(program.process.stderr.read(), b"", "nothing on stderr")
 
+    def test_a_window_placed_on_purpose_is_not_moved_when_its_frame_is_told(self):
+        # A window asks for its frame's corner itself: the corner that would centre its client on
+        # the work area if it had no frame, for the window most likely to be taken for a centred
+        # one and centred again. 948 x 587 beside the dock: 100 + 872 / 2 = 536 across; down,
+        # the work area's height less 587, halved.
+        for name, workarea, _ in WINDOW_MANAGERS:
+            if not name:
+                continue
+            with self.subTest(name), xh.XSession(window_manager=name, dock=DOCK) as session:
+                xh.wait_until(lambda: session.workarea() == workarea, f"the work area {workarea}")
+                corner = (536, (workarea[3] - 587) // 2)
+                program = session.launch([xh.helper_path("placed_window"), "948", "587", *map(str, corner)])
+                program.wait_viewable()
+                left, right, top, bottom = xh.wait_until(program.frame_extents, "_NET_FRAME_EXTENTS")
+                window = str(program.window())
+                # The window has handled the frame's news, and asked for whatever it asks then.
+                session.run([xh.helper_path("ping_window"), window])
+                # A size asked for after that: once the window has it, the window manager has also
+                # handled what the window asked for before.
+                session.run(["xdotool", "windowsize", window, "950", "589"])
+                geometry = program.wait_size(950, 589)
+                self.assertEqual((geometry.x - left, geometry.y - top), corner,
+                                 f"the frame {(left, right, top, bottom)} where it was asked for")
+                session.run([xh.helper_path("send_close"), window])
+                self.assertEqual(program.wait_exit(), 0)
+
     def test_a_window_manager_that_never_answers_does_not_hold_the_first_frame_back(self):
         # The first frame comes although no answer ever does: TimedLaunch fails when the picture
         # never appears. How soon, against no window manager, is bench/window_manager_show.py's

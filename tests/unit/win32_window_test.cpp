@@ -20,16 +20,37 @@ namespace {
 
 using ui::platform::win32::Win32Window;
 
-// Outer rectangles of the main window under Wine 8, worked out by hand from the frame it gives
-// WS_OVERLAPPEDWINDOW: 4 px on the left, right and bottom at both DPIs; on top the caption and the
-// frame, 19 + 4 = 23 px at 96 DPI and 24 + 4 = 28 px at 120 (AdjustWindowRectExForDpi).
-// The client area of 1185 x 734 (120 DPI), at (1300, 90): 1300 + 4 + 1185 + 4, 90 + 28 + 734 + 4.
+// Suggested outer rectangles: at 120 DPI at (1300, 90), at 96 at (200, 100), each 8 px wider than
+// the client area of 1185 (120 DPI) or 948 (96 DPI), and as tall as Wine 8 frames a client area
+// of 734 or 587 px (see kFrames).
 constexpr RECT kOuterAt120{1300, 90, 2493, 946};
-// The client area of 948 x 587 (96 DPI), at (200, 100): 200 + 4 + 948 + 4, 100 + 23 + 587 + 4.
 constexpr RECT kOuterAt96{200, 100, 1156, 714};
-// The same client areas restored, as outer sizes: 948 + 8 x 587 + 27, and 1185 + 8 x 734 + 32.
-constexpr std::array<LONG, 2> kRestoredOuterAt96{956, 614};
-constexpr std::array<LONG, 2> kRestoredOuterAt120{1193, 766};
+
+// Sizes under each frame Wine gives WS_OVERLAPPEDWINDOW, worked out by hand. The frame is 4 px on
+// the left, right and bottom at both DPIs; on top it is the caption and 4 px. Each release's own
+// caption height, as the system reports it at 96 DPI, tells its frame.
+struct FrameSizes {
+  int caption;                             // SM_CYCAPTION at 96 DPI
+  std::array<LONG, 2> clientInOuterAt96;   // what kOuterAt96 leaves inside
+  std::array<LONG, 2> restoredOuterAt96;   // the client area of 948 x 587 as an outer size
+  std::array<LONG, 2> restoredOuterAt120;  // the same at 120 DPI, 1185 x 734
+};
+constexpr std::array<FrameSizes, 2> kFrames{{
+    // Wine 8: 19 + 4 on top at 96 DPI, 24 + 4 at 120. 714 - 100 - 23 - 4 = 587; 587 + 27; 734 + 32.
+    {19, {948, 587}, {956, 614}, {1193, 766}},
+    // Wine 10, a taller caption: 26 + 4 at 96 DPI, 32 + 4 at 120. 614 - 30 - 4 = 580; 587 + 34;
+    // 734 + 40.
+    {26, {948, 580}, {956, 621}, {1193, 774}},
+}};
+
+// The row of kFrames for the caption this system gives; fails the test when there is none.
+const FrameSizes* FrameOfThisSystem() {
+  const int caption = GetSystemMetrics(SM_CYCAPTION);
+  for (const FrameSizes& frame : kFrames)
+    if (frame.caption == caption) return &frame;
+  ADD_FAILURE() << "no sizes worked out for a caption of " << caption << " px";
+  return nullptr;
+}
 
 class Win32MainWindow : public ::testing::Test {
  protected:
@@ -122,6 +143,8 @@ class Win32MainWindow : public ::testing::Test {
 };
 
 TEST_F(Win32MainWindow, TakesTheSuggestedRectangleAndScalesBack) {
+  const FrameSizes* frame = FrameOfThisSystem();
+  ASSERT_NE(frame, nullptr);
   ChangeDpi(120, kOuterAt120);
   EXPECT_EQ(WindowRect(), (std::array<LONG, 4>{1300, 90, 2493, 946}));
   EXPECT_EQ(Form1->CurrentDpi(), 120);
@@ -132,24 +155,26 @@ TEST_F(Win32MainWindow, TakesTheSuggestedRectangleAndScalesBack) {
   ChangeDpi(96, kOuterAt96);
   EXPECT_EQ(WindowRect(), (std::array<LONG, 4>{200, 100, 1156, 714}));
   EXPECT_EQ(Form1->CurrentDpi(), 96);
-  EXPECT_EQ(ClientSize(), (std::array<LONG, 2>{948, 587}));
+  EXPECT_EQ(ClientSize(), frame->clientInOuterAt96);
   ExpectFormFollowsClient(-11);
 }
 
 TEST_F(Win32MainWindow, AMaximisedWindowHasItsRestoredSizeScaled) {
+  const FrameSizes* frame = FrameOfThisSystem();
+  ASSERT_NE(frame, nullptr);
   ShowWindow(hwnd_, SW_MAXIMIZE);
   ASSERT_TRUE(IsZoomed(hwnd_));
   RECT maximised{};
   GetWindowRect(hwnd_, &maximised);
-  EXPECT_EQ(RestoredOuterSize(), kRestoredOuterAt96);
+  EXPECT_EQ(RestoredOuterSize(), frame->restoredOuterAt96);
 
   ChangeDpi(120, maximised);
   EXPECT_TRUE(IsZoomed(hwnd_));
-  EXPECT_EQ(RestoredOuterSize(), kRestoredOuterAt120);
+  EXPECT_EQ(RestoredOuterSize(), frame->restoredOuterAt120);
   ExpectFormFollowsClient(-14);
 
   ChangeDpi(96, maximised);
-  EXPECT_EQ(RestoredOuterSize(), kRestoredOuterAt96);
+  EXPECT_EQ(RestoredOuterSize(), frame->restoredOuterAt96);
   ShowWindow(hwnd_, SW_RESTORE);
   EXPECT_EQ(ClientSize(), (std::array<LONG, 2>{948, 587}));
   ExpectFormFollowsClient(-11);

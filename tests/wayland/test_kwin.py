@@ -59,9 +59,11 @@ class FractionalScale(unittest.TestCase):
                 self.assertFalse(wl.maps_library(program.pid, "libdecor"))
 
                 # (KWin 5 offers no xdg-toplevel-icon: there the session's clean end is the check.)
+                # The icon comes just behind the first frame, with a commit of its own.
                 if '"xdg_toplevel_icon_manager_v1"' in program.log():
-                    sizes = [(int(w), int(h)) for w, h in re.findall(r"QSize\((\d+), (\d+)\)", shown["icon"])]
-                    self.assertEqual(sizes, ICON_SIZES, f"the icon KWin shows: {shown['icon']}")
+                    def icon_sizes():
+                        return [(int(w), int(h)) for w, h in re.findall(r"QSize\((\d+), (\d+)\)", window()["icon"])]
+                    xh.wait_until(lambda: icon_sizes() == ICON_SIZES, f"KWin to show the icon in the sizes {ICON_SIZES}")
 
                 def figures():
                     scales, buffers, viewports = protocol_figures(program.log())

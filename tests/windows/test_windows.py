@@ -2,7 +2,7 @@
 wheel, picture, ending and error box, read back by X tools (xwininfo, xdotool, xprop, xwd) and by
 probe_window.exe, which asks Win32 itself. scripts/test-windows.sh sets the environment:
 WHEELVIEW_WINDOWS_BUILD (the cross build), WINEPREFIX (a fresh prefix) and WHEELVIEW_E2E_HELPERS
-(decode_picture, built for this machine)."""
+(decode_picture, paint_over and window_manager_ready, built for this machine)."""
 
 import os
 import subprocess

@@ -111,15 +111,9 @@ void TForm::Show(platform::ShowCommand command) {
   window_->Show(command);
 }
 
-void TForm::CentreOnWorkArea() {
-  const platform::FrameExtents frame = window_->Frame();
-  const int64_t outerWidth = int64_t(ClientWidth()) + frame.Left + frame.Right;
-  const int64_t outerHeight = int64_t(ClientHeight()) + frame.Top + frame.Bottom;
-  const TRect work = WindowSystemOf().WorkAreaForRect(window_->FrameBounds());
-  // A window larger than the work area keeps its size and starts at the work area's edge.
-  const TPoint corner = CentredCorner(work, outerWidth, outerHeight);
-  window_->MoveFrameTo(corner.X, corner.Y);
-}
+// The monitor's work area is the form's to choose; where the frame goes is the backend's, which
+// may learn the frame only after the show.
+void TForm::CentreOnWorkArea() { window_->CentreOnWorkArea(WindowSystemOf().WorkAreaForRect(window_->FrameBounds())); }
 
 void TForm::Close() {
   if (Application && Application->MainForm() == this) Application->Terminate();

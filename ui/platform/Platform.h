@@ -75,6 +75,12 @@ struct FrameExtents {
   int Bottom = 0;
 };
 
+// The corner that centres a client with its frame on a work area.
+inline TPoint CentredFrameCorner(const TRect& workArea, const FrameExtents& frame, const TRect& client) {
+  return CentredCorner(workArea, int64_t(frame.Left) + client.Width() + frame.Right,
+                       int64_t(frame.Top) + client.Height() + frame.Bottom);
+}
+
 class Window {
  public:
   virtual ~Window() = default;
@@ -86,7 +92,14 @@ class Window {
   virtual TRect ClientRect() const = 0;           // {0, 0, width, height}
   virtual FrameExtents Frame() = 0;               // none until the window manager has told it
   virtual TRect FrameBounds() = 0;                // the outer rectangle in screen coordinates
-  virtual void MoveFrameTo(int left, int top) = 0;  // places the outer top-left corner
+  virtual void MoveFrameTo(int left, int top) = 0;  // places the outer top-left corner, to stay there
+  // Places the outer rectangle centred on a work area (one larger than the area starts at its
+  // edge). A backend that learns the frame only once the window is shown centres the framed
+  // window again then, unless it was placed elsewhere meanwhile; the others centre it now.
+  virtual void CentreOnWorkArea(const TRect& workArea) {
+    const TPoint corner = CentredFrameCorner(workArea, Frame(), ClientRect());
+    MoveFrameTo(corner.X, corner.Y);
+  }
   virtual TPoint ScreenToClient(TPoint screen) = 0;
 
   virtual void Show(ShowCommand command) = 0;

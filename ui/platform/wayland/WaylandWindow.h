@@ -1,7 +1,8 @@
 #pragma once
-// A top-level window: a wl_surface with its toplevel role, its scale (and so its DPI), the
-// configure events that become WM_SIZE, and painting into shared-memory buffers paced by frame
-// callbacks.
+// A top-level window: a wl_surface with its toplevel role (WaylandWindow.cpp), its scale and so
+// its DPI (WindowScale), the configures that become WM_SIZE (WaylandWindowConfigure.cpp), and its
+// frames (WaylandWindowFrames.cpp): painted into shared-memory buffers (Buffers), the first held
+// for the first configure (FrameStage), paced by frame callbacks (FramePacing).
 #include <wayland-client.h>
 
 #include <memory>
@@ -13,8 +14,11 @@
 #include "ui/platform/wayland/Connection.h"
 #include "ui/platform/surface/BufferRetention.h"
 #include "ui/platform/surface/SurfacePaint.h"
+#include "ui/platform/wayland/FramePacing.h"
+#include "ui/platform/wayland/FrameStage.h"
 #include "ui/platform/wayland/Toplevel.h"
 #include "ui/platform/wayland/ToplevelIcon.h"
+#include "ui/platform/wayland/WindowScale.h"
 
 namespace ui::platform::wayland {
 
@@ -24,7 +28,7 @@ class WaylandWindow final : public Window, public ToplevelEvents {
   ~WaylandWindow() override;
 
   void SetTitle(const std::string& utf8) override;
-  // Given to the compositor when the window is shown, where it takes icons; elsewhere it shows
+  // Given to the compositor just behind the first frame, where it takes icons; elsewhere it shows
   // the icon of the desktop entry named by the app id.
   void SetIcon(const std::vector<IconImage>& images) override { iconImages_ = images; }
 
@@ -40,7 +44,7 @@ class WaylandWindow final : public Window, public ToplevelEvents {
   // For dialogs, before Show: a fixed size, and the window they belong to.
   void SetFixedSize() { fixedSize_ = true; }
   void SetParent(WaylandWindow* parent) { parent_ = parent; }
-  bool IsShown() const { return shown_; }
+  bool IsShown() const { return wayland::IsShown(stage_); }
 
   void Invalidate(const TRect& clientRect) override;
   DrawingContext& BeginPaint(TRect& updateRect) override;
@@ -48,7 +52,7 @@ class WaylandWindow final : public Window, public ToplevelEvents {
 
   // For the window system and the listeners.
   wl_surface* SurfaceHandle() const { return surface_; }
-  int Dpi() const { return dpi_; }
+  int Dpi() const { return scale_.Told(); }
   // A message reaching the sink, which may throw (the registry's DeliverUnlessHeld holds input back while
   // another window's box is up).
   void Deliver(TMessage message);
@@ -63,14 +67,11 @@ class WaylandWindow final : public Window, public ToplevelEvents {
   void OnEnterOutput(wl_output* output);
   void OnLeaveOutput(wl_output* output);
   void OnPreferredScale(uint32_t scale120);
-  void OnFrameDone();
 
  private:
   void OnConfigure(int logicalWidth, int logicalHeight) override;
   void OnClose() override;
   bool Usable() const { return !connection_->Lost(); }
-  int TargetDpi() const;
-  bool ScaleSure() const;
   void UpdateDpi();
   void Post(TMessage message) { connection_->windows.Post(surface_, message); }
   void Commit();
@@ -81,22 +82,16 @@ class WaylandWindow final : public Window, public ToplevelEvents {
   wp_viewport* viewport_ = nullptr;             // with a fractional scale: the buffer's logical size
   wp_fractional_scale_v1* fractional_ = nullptr;
   std::unique_ptr<Toplevel> toplevel_;
-  std::vector<IconImage> iconImages_;
+  std::vector<IconImage> iconImages_;  // until given to the compositor
   std::unique_ptr<ToplevelIcon> icon_;
   Buffers buffers_;
-  std::vector<wl_output*> outputs_;  // the outputs the surface is on
-  uint32_t scale120_ = 0;            // the compositor's fractional scale, 0 until it says
-  int dpi_;                          // the DPI the sink has been told of
-  int postedDpi_;                    // the DPI of the last WM_DPICHANGED posted
-  int width_;                        // the client size in pixels
+  WindowScale scale_;
+  int width_;  // the client size in pixels
   int height_;
-  bool shown_ = false;
   bool fixedSize_ = false;
   WaylandWindow* parent_ = nullptr;
-  bool configured_ = false;  // the first configure has come: frames may be committed
-  bool heldFrame_ = false;   // painted before the first configure, to be committed at it
-  bool frameOnScreen_ = false;  // a frame of width_ x height_ is committed
-  wl_callback* frameCallback_ = nullptr;
+  FrameStage stage_ = FrameStage::Hidden;
+  FramePacing pacing_;
   SurfacePaint paint_;  // what is painted is committed by EndPaint (or at the first configure)
 };
 

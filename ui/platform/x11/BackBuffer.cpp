@@ -82,7 +82,7 @@ void BackBuffer::Store(BufferRetention::Size size) {
 void BackBuffer::LayOut(int width, int height) {
   if (image_ != nullptr && image_->width == width && image_->height == height) return;
   ReleaseImage();
-  XImage* image = CreateImage(width, height, store_);
+  XImage* image = CreateImage(kind_, width, height, store_);
   if (BytesOf(*image) > storeBytes_) {
     DestroyImage(image);
     throw EPlatformError("the window's image does not fit in its store");
@@ -90,20 +90,21 @@ void BackBuffer::LayOut(int width, int height) {
   image_ = image;
 }
 
-XImage* BackBuffer::CreateImage(int width, int height, char* data) {
+XImage* BackBuffer::CreateImage(StoreKind kind, int width, int height, char* data) {
   Display* display = connection_.display;
   const auto depth = static_cast<unsigned>(connection_.depth);
-  XImage* image = shared_ ? XShmCreateImage(display, connection_.visual, depth, ZPixmap, data, &segment_,
-                                            static_cast<unsigned>(width), static_cast<unsigned>(height))
-                          : XCreateImage(display, connection_.visual, depth, ZPixmap, 0, data,
-                                         static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
+  const auto w = static_cast<unsigned>(width);
+  const auto h = static_cast<unsigned>(height);
+  XImage* image = kind == StoreKind::Shared
+                      ? XShmCreateImage(display, connection_.visual, depth, ZPixmap, data, &segment_, w, h)
+                      : XCreateImage(display, connection_.visual, depth, ZPixmap, 0, data, w, h, 32, 0);
   if (image == nullptr) throw EPlatformError("cannot create an image of the window's size");
   return image;
 }
 
 // The bytes an image of the size takes, rows padded as the kind of image (shared or not) pads them.
-std::size_t BackBuffer::StoreBytes(BufferRetention::Size size) {
-  XImage* probe = CreateImage(size.Width, size.Height, nullptr);
+std::size_t BackBuffer::StoreBytes(StoreKind kind, BufferRetention::Size size) {
+  XImage* probe = CreateImage(kind, size.Width, size.Height, nullptr);
   const std::size_t bytes = BytesOf(*probe);
   DestroyImage(probe);
   return bytes;
@@ -115,7 +116,7 @@ void BackBuffer::Put(const TRect& rect) {
   if (area.IsEmpty()) return;
   const auto width = static_cast<unsigned>(area.Width());
   const auto height = static_cast<unsigned>(area.Height());
-  if (shared_) {
+  if (kind_ == StoreKind::Shared) {
     // send_event: the ShmCompletion tells when the segment may be written again.
     XShmPutImage(connection_.display, window_, gc_, image_, area.Left, area.Top, area.Left, area.Top, width, height,
                  True);
@@ -129,8 +130,7 @@ void BackBuffer::Put(const TRect& rect) {
 bool BackBuffer::CreateShared(BufferRetention::Size size) {
   if (!connection_.hasShm || connection_.Lost()) return false;
   Display* display = connection_.display;
-  shared_ = true;
-  const std::size_t bytes = StoreBytes(size);
+  const std::size_t bytes = StoreBytes(StoreKind::Shared, size);
   segment_.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
   void* address = segment_.shmid < 0 ? reinterpret_cast<void*>(-1) : shmat(segment_.shmid, nullptr, 0);
   bool attached = false;
@@ -144,21 +144,21 @@ bool BackBuffer::CreateShared(BufferRetention::Size size) {
   if (segment_.shmid >= 0) shmctl(segment_.shmid, IPC_RMID, nullptr);
   if (!attached) {
     if (address != reinterpret_cast<void*>(-1)) shmdt(address);
-    shared_ = false;
     connection_.hasShm = false;  // a refusal (e.g. a remote display) will not change
     return false;
   }
   store_ = segment_.shmaddr;
+  kind_ = StoreKind::Shared;
   storeBytes_ = bytes;
   populatedBytes_ = 0;
   return true;
 }
 
 void BackBuffer::CreatePlain(BufferRetention::Size size) {
-  shared_ = false;
-  const std::size_t bytes = StoreBytes(size);
+  const std::size_t bytes = StoreBytes(StoreKind::Plain, size);
   store_ = static_cast<char*>(std::malloc(bytes));
   if (store_ == nullptr) throw std::bad_alloc();
+  kind_ = StoreKind::Plain;
   storeBytes_ = bytes;
 }
 
@@ -168,7 +168,7 @@ void BackBuffer::CreatePlain(BufferRetention::Size size) {
 // refuse the advice, which changes nothing else.
 void BackBuffer::PopulateRows(int bottom) {
 #ifdef MADV_POPULATE_WRITE
-  if (!shared_ || bottom <= 0) return;
+  if (kind_ != StoreKind::Shared || bottom <= 0) return;
   const std::size_t end = static_cast<std::size_t>(image_->bytes_per_line) * static_cast<std::size_t>(bottom);
   if (end <= populatedBytes_) return;
   const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
@@ -190,7 +190,7 @@ void BackBuffer::ReleaseImage() {
 void BackBuffer::Release() {
   ReleaseImage();
   if (store_ == nullptr) return;
-  if (shared_) {
+  if (kind_ == StoreKind::Shared) {
     // The server handles the detach after every earlier put, so no wait is needed.
     if (!connection_.Lost()) XShmDetach(connection_.display, &segment_);
     shmdt(segment_.shmaddr);
@@ -200,7 +200,6 @@ void BackBuffer::Release() {
   store_ = nullptr;
   storeBytes_ = 0;
   stored_ = {};
-  shared_ = false;
   putInFlight_ = false;
 }
 

@@ -48,8 +48,10 @@ class BackBuffer {
  private:
   void Store(BufferRetention::Size size);
   void LayOut(int width, int height);
-  XImage* CreateImage(int width, int height, char* data);
-  std::size_t StoreBytes(BufferRetention::Size size);
+  // A store in a shared segment that the server reads, or one of our own sent in requests.
+  enum class StoreKind { Shared, Plain };
+  XImage* CreateImage(StoreKind kind, int width, int height, char* data);
+  std::size_t StoreBytes(StoreKind kind, BufferRetention::Size size);
   void PopulateRows(int bottom);
   bool CreateShared(BufferRetention::Size size);
   void CreatePlain(BufferRetention::Size size);
@@ -63,9 +65,9 @@ class BackBuffer {
   BufferRetention retention_;
   BufferRetention::Size stored_;  // the size the store was made for
   char* store_ = nullptr;         // the pixels: the shared segment or a block of our own
+  StoreKind kind_ = StoreKind::Plain;  // which one, while there is a store
   std::size_t storeBytes_ = 0;
   XShmSegmentInfo segment_ = {};
-  bool shared_ = false;
   XImage* image_ = nullptr;  // the store laid out at the size last painted
   std::size_t populatedBytes_ = 0;  // of the shared store, from its start: its pages are taken
   bool putInFlight_ = false;

@@ -2,91 +2,86 @@
 
 #include <X11/Xutil.h>
 
-#include "ui/platform/x11/Monitors.h"
 #include "ui/platform/x11/Properties.h"
 
 namespace ui::platform::x11 {
 
 FrameExtents FramePlacement::Frame() { return Published().value_or(FrameExtents{}); }
 
-const std::optional<FrameExtents>& FramePlacement::Published() {
-  if (!frameRead_ && Usable()) {
-    frame_ = ReadFrameExtents(connection_, handle_);
-    frameRead_ = true;
+std::optional<FrameExtents> FramePlacement::Published() {
+  if (record_ == FrameRecord::Changed && Usable()) {
+    const std::optional<FrameExtents> frame = ReadFrameExtents(connection_, handle_);
+    frame_ = frame.value_or(FrameExtents{});
+    record_ = frame ? FrameRecord::Held : FrameRecord::Absent;
   }
+  if (record_ != FrameRecord::Held) return std::nullopt;
   return frame_;
 }
 
-TRect FramePlacement::FrameRect(int clientWidth, int clientHeight) {
+TRect FramePlacement::FrameRect(const TRect& client, Showing showing) {
   const FrameExtents frame = Frame();
-  int left = requestedLeft_;
-  int top = requestedTop_;
-  if (everMapped_ && Usable()) {
+  TPoint corner = requested_;
+  if (EverMapped(showing) && Usable()) {
     int x = 0, y = 0;
     ::Window child;
     XTranslateCoordinates(connection_.display, handle_, connection_.root, 0, 0, &x, &y, &child);
-    left = x - frame.Left;
-    top = y - frame.Top;
+    corner = {x - frame.Left, y - frame.Top};
   }
-  return {left, top, left + frame.Left + clientWidth + frame.Right, top + frame.Top + clientHeight + frame.Bottom};
+  return {corner.X, corner.Y, corner.X + frame.Left + client.Width() + frame.Right,
+          corner.Y + frame.Top + client.Height() + frame.Bottom};
 }
 
-void FramePlacement::MoveTo(int left, int top, int clientWidth, int clientHeight) {
-  requestedLeft_ = left;
-  requestedTop_ = top;
-  positioned_ = true;
-  if (!everMapped_ && !Published() && WindowManagerRunning(connection_)) {
-    placedWithoutFrame_ = TPoint{left, top};
-  } else {
-    placedWithoutFrame_.reset();
-  }
+void FramePlacement::MoveTo(TPoint corner, const TRect& client) {
+  requested_ = corner;
+  placement_ = After(placement_, PlacementEvent::CornerAsked);
   if (!Usable()) return;
-  WriteHints(clientWidth, clientHeight);
-  XMoveWindow(connection_.display, handle_, left, top);
+  WriteHints(client);
+  XMoveWindow(connection_.display, handle_, corner.X, corner.Y);
   XFlush(connection_.display);
 }
 
-void FramePlacement::WriteHints(int clientWidth, int clientHeight) {
+void FramePlacement::CentreOn(const TRect& area, const TRect& client, Showing showing) {
+  MoveTo(CentredFrameCorner(area, Frame(), client), client);
+  if (!Usable() || EverMapped(showing) || Published() || !WindowManagerRunning(connection_)) return;
+  centreArea_ = area;
+  placement_ = After(placement_, PlacementEvent::CentredWithoutFrame);
+}
+
+void FramePlacement::WriteHints(const TRect& client) {
   if (!Usable()) return;
   XSizeHints hints = {};
   hints.flags = PWinGravity;
   hints.win_gravity = NorthWestGravity;
   if (fixedSize_) {
     hints.flags |= PMinSize | PMaxSize;
-    hints.min_width = hints.max_width = clientWidth;
-    hints.min_height = hints.max_height = clientHeight;
+    hints.min_width = hints.max_width = client.Width();
+    hints.min_height = hints.max_height = client.Height();
   }
-  if (positioned_) {
+  if (placement_ != Placement::Unplaced) {
     // Ours, to be honoured: otherwise openbox places the window by its own rules.
     hints.flags |= USPosition | PPosition;
-    hints.x = requestedLeft_;
-    hints.y = requestedTop_;
+    hints.x = requested_.X;
+    hints.y = requested_.Y;
   }
   XSetWMNormalHints(connection_.display, handle_, &hints);
 }
 
-// The window was centred on its work area before its frame was known. Centre the real frame the
-// same way, once; a window placed anywhere else keeps its place.
-void FramePlacement::OnFrameChanged(int clientWidth, int clientHeight) {
-  frameRead_ = false;
-  if (!placedWithoutFrame_) return;
-  const TPoint asked = *placedWithoutFrame_;
-  placedWithoutFrame_.reset();
-  const std::optional<FrameExtents> frame = Published();
-  if (!frame) return;
-  const TRect area = WorkAreaForRect(connection_, Bounds(asked.X, asked.Y, clientWidth, clientHeight));
-  if (asked != CentredCorner(area, clientWidth, clientHeight)) return;
-  const TPoint corner = CentredCorner(area, int64_t(frame->Left) + clientWidth + frame->Right,
-                                      int64_t(frame->Top) + clientHeight + frame->Bottom);
-  MoveTo(corner.X, corner.Y, clientWidth, clientHeight);
+void FramePlacement::OnFrameChanged(const TRect& client) {
+  record_ = FrameRecord::Changed;
+  const bool centring = placement_ == Placement::CentredBeforeFrame;
+  placement_ = After(placement_, PlacementEvent::FrameChanged);
+  if (!centring) return;
+  if (const std::optional<FrameExtents> frame = Published())
+    MoveTo(CentredFrameCorner(centreArea_, *frame, client), client);
 }
 
-void FramePlacement::OnConfigured(const XConfigureEvent& event) {
+void FramePlacement::OnConfigured(const XConfigureEvent& event, Showing showing) {
   // Before the map a window manager may move the window as it takes it on (mutter puts it at 0, 0
   // before it frames it); a framed window's reports are relative to its frame, and the window
   // manager's synthetic ones put the client, not the frame, on the root.
-  if (!placedWithoutFrame_ || !everMapped_ || framed_ || event.send_event) return;
-  if (event.x != placedWithoutFrame_->X || event.y != placedWithoutFrame_->Y) placedWithoutFrame_.reset();
+  if (placement_ != Placement::CentredBeforeFrame || !EverMapped(showing) || framed_ || event.send_event) return;
+  if (event.x != requested_.X || event.y != requested_.Y)
+    placement_ = After(placement_, PlacementEvent::MovedByOthers);
 }
 
 }  // namespace ui::platform::x11

@@ -1,51 +1,24 @@
 #include "ui/platform/x11/X11Window.h"
 
-#include <X11/Xatom.h>
-#include <X11/Xutil.h>
-
 #include <algorithm>
 
-#include "ui/classes/Exception.h"
-#include "ui/platform/x11/IconProperty.h"
 #include "ui/platform/x11/EventMessages.h"
-#include "ui/platform/x11/Monitors.h"
+#include "ui/platform/x11/NativeWindow.h"
 #include "ui/platform/x11/Properties.h"
 
 namespace ui::platform::x11 {
 
-namespace {
-
-constexpr long kEventMask = ExposureMask | StructureNotifyMask | PropertyChangeMask | ButtonPressMask |
-                            ButtonReleaseMask | PointerMotionMask | KeyPressMask;
-
-::Window CreateHandle(Connection& connection, int width, int height) {
-  if (connection.Lost()) throw EPlatformError("the connection to the display is lost");
-  XSetWindowAttributes attributes = {};
-  // No background: the server does not clear exposed parts before we paint them (no flicker).
-  attributes.background_pixmap = None;
-  // A resize keeps what is on the screen and exposes only new parts: the sink repaints what it
-  // invalidates on WM_SIZE, not everything a second time.
-  attributes.bit_gravity = NorthWestGravity;
-  attributes.border_pixel = 0;
-  attributes.colormap = connection.colormap;
-  attributes.event_mask = kEventMask;
-  return XCreateWindow(connection.display, connection.root, 0, 0, static_cast<unsigned>(width),
-                       static_cast<unsigned>(height), 0, connection.depth, InputOutput, connection.visual,
-                       CWBackPixmap | CWBitGravity | CWBorderPixel | CWColormap | CWEventMask, &attributes);
-}
-
-}  // namespace
-
 X11Window::X11Window(std::shared_ptr<Connection> connection, MessageSink& sink, int clientWidth, int clientHeight)
     : connection_(std::move(connection)),
       sink_(sink),
-      handle_(CreateHandle(*connection_, std::max(clientWidth, 1), std::max(clientHeight, 1))),
+      handle_(CreateTopLevel(*connection_, std::max(clientWidth, 1), std::max(clientHeight, 1))),
       width_(std::max(clientWidth, 1)),
       height_(std::max(clientHeight, 1)),
+      icon_(*connection_, handle_),
       placement_(*connection_, handle_),
-      buffer_(*connection_, handle_) {
+      paint_(*connection_, handle_) {
   WriteStandardProperties(*connection_, handle_, connection_->atoms.NET_WM_WINDOW_TYPE_NORMAL);
-  placement_.WriteHints(width_, height_);
+  placement_.WriteHints(ClientRect());
   connection_->windows.Add(handle_, this);
 }
 
@@ -63,30 +36,6 @@ void X11Window::SetTitle(const std::string& utf8) {
   XFlush(connection_->display);  // the title bar and taskbar follow at once
 }
 
-void X11Window::SetIcon(const std::vector<IconImage>& images) {
-  if (!Usable()) return;
-  if (!shown_) {
-    // The icon is a few hundred kilobytes for the server to take in: sent after the first frame,
-    // it does not hold that frame up. Window managers follow the property when it changes.
-    pendingIcon_ = images;
-    return;
-  }
-  WriteIcon(images);
-  XFlush(connection_->display);
-}
-
-void X11Window::WritePendingIcon() {
-  if (!pendingIcon_) return;
-  WriteIcon(*pendingIcon_);
-  pendingIcon_.reset();
-  XFlush(connection_->display);
-}
-
-void X11Window::WriteIcon(const std::vector<IconImage>& images) {
-  if (images.empty() || !WriteIconProperty(connection_->display, handle_, connection_->atoms.NET_WM_ICON, images))
-    XDeleteProperty(connection_->display, handle_, connection_->atoms.NET_WM_ICON);
-}
-
 void X11Window::SetClientSize(int width, int height) {
   width_ = std::max(width, 1);
   height_ = std::max(height, 1);
@@ -95,27 +44,33 @@ void X11Window::SetClientSize(int width, int height) {
   XFlush(connection_->display);
 }
 
-FrameExtents X11Window::Frame() { return placement_.Frame(); }
-
-TRect X11Window::FrameBounds() { return placement_.FrameRect(width_, height_); }
-
-void X11Window::MoveFrameTo(int left, int top) { placement_.MoveTo(left, top, width_, height_); }
-
 void X11Window::MakeDialog(::Window owner) {
   if (!Usable()) return;
-  Display* display = connection_->display;
-  const Atoms& atoms = connection_->atoms;
-  WriteAtoms(display, handle_, atoms.NET_WM_WINDOW_TYPE, {atoms.NET_WM_WINDOW_TYPE_DIALOG});
-  WriteAtoms(display, handle_, atoms.NET_WM_STATE, {atoms.NET_WM_STATE_MODAL});
-  if (owner != None) XSetTransientForHint(display, handle_, owner);
+  WriteDialogRole(*connection_, handle_, owner);
   placement_.KeepSize();
-  placement_.WriteHints(width_, height_);
+  placement_.WriteHints(ClientRect());
   takesFocusOnMap_ = !WindowManagerRunning(*connection_);
 }
 
 void X11Window::RetakeFocus() {
-  if (takesFocusOnMap_ && mapped_ && Usable())
+  if (takesFocusOnMap_ && OnScreen(showing_) && Usable())
     XSetInputFocus(connection_->display, handle_, RevertToPointerRoot, CurrentTime);
+}
+
+void X11Window::Show(ShowCommand command) {
+  if (!Usable()) return;
+  const bool firstShow = !Shown(showing_);
+  if (firstShow && command != ShowCommand::Normal) placement_.LeaveToWindowManager();
+  RequestShow(*connection_, handle_, command, showing_);
+  showing_ = After(showing_, ShowEvent::ShowAsked);
+  // A window that starts minimised paints nothing until it is restored, but its taskbar entry
+  // shows the icon at once.
+  if (firstShow && command == ShowCommand::MinimizedNoActivate) icon_.WritePending();
+}
+
+void X11Window::EndPaint() {
+  paint_.End();
+  icon_.WritePending();
 }
 
 TPoint X11Window::ScreenToClient(TPoint screen) {
@@ -127,69 +82,6 @@ TPoint X11Window::ScreenToClient(TPoint screen) {
   ::Window child;
   XTranslateCoordinates(connection_->display, connection_->root, handle_, screen.X, screen.Y, &x, &y, &child);
   return {x, y};
-}
-
-void X11Window::Show(ShowCommand command) {
-  if (!Usable()) return;
-  Display* display = connection_->display;
-  const Atoms& atoms = connection_->atoms;
-  if (shown_) {  // a later change of state
-    if (command == ShowCommand::MinimizedNoActivate) {
-      XIconifyWindow(display, handle_, connection_->screen);
-    } else {
-      XMapRaised(display, handle_);
-    }
-    XFlush(display);
-    return;
-  }
-  if (command != ShowCommand::Normal) placement_.LeaveToWindowManager();
-  XWMHints hints = {};
-  hints.flags = InputHint | StateHint;
-  hints.input = True;
-  hints.initial_state = command == ShowCommand::MinimizedNoActivate ? IconicState : NormalState;
-  XSetWMHints(display, handle_, &hints);
-  if (command == ShowCommand::Maximized) {
-    WriteAtoms(display, handle_, atoms.NET_WM_STATE,
-               {atoms.NET_WM_STATE_MAXIMIZED_VERT, atoms.NET_WM_STATE_MAXIMIZED_HORZ});
-  }
-  if (command == ShowCommand::MinimizedNoActivate) {
-    // A user time of 0 asks the window manager not to focus the window when it maps (EWMH).
-    WriteLongs(display, handle_, atoms.NET_WM_USER_TIME, XA_CARDINAL, {0});
-  }
-  // Iconic windows get no MapNotify; nothing here waits for one.
-  XMapWindow(display, handle_);
-  XFlush(display);
-  shown_ = true;
-  // A window that starts minimised paints nothing until it is restored, but its taskbar entry
-  // shows the icon at once.
-  if (command == ShowCommand::MinimizedNoActivate) WritePendingIcon();
-}
-
-void X11Window::Invalidate(const TRect& clientRect) { paint_.Invalidate(clientRect, ClientRect()); }
-
-DrawingContext& X11Window::BeginPaint(TRect& updateRect) {
-  const auto surfaceFor = [this](TRect& update) { return buffer_.SurfaceFor(width_, height_, update); };
-  // The first paint goes whole: no input waits for it, and the first frame is one put. Later a
-  // large update goes in bands, the rest left damaged for the loop's next turns: a wheel step that
-  // arrives meanwhile is answered after one band, not after the whole window.
-  if (!buffer_.HoldsImage()) return paint_.Begin(updateRect, ClientRect(), surfaceFor);
-  return paint_.BeginTopBand(updateRect, ClientRect(), surfaceFor);
-}
-
-void X11Window::EndPaint() {
-  if (!Usable()) return;
-  buffer_.Put(paint_.Painted());
-  paint_.Presented();
-  XFlush(connection_->display);
-  WritePendingIcon();
-}
-
-bool X11Window::PaintIfDamaged() {
-  // As a Wayland window waits for its frame callback: the next paint writes the shared image, so
-  // it waits until the server has read the last one. The completion event brings it.
-  if (!mapped_ || !paint_.Damaged() || buffer_.PutInFlight()) return false;
-  paint_.SendPaint(sink_, StillThere());
-  return true;
 }
 
 void X11Window::DispatchPointer(TMessage message, TPoint screen, TPoint client) {
@@ -212,19 +104,18 @@ void X11Window::HandleEvent(const XEvent& event) {
       Invalidate(Bounds(event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height));
       break;
     case ConfigureNotify:
-      placement_.OnConfigured(event.xconfigure);
+      placement_.OnConfigured(event.xconfigure, showing_);
       OnConfigure(event.xconfigure);
       break;
     case ReparentNotify:
       placement_.OnReparented(event.xreparent.parent);
       break;
     case MapNotify:
-      mapped_ = true;
-      placement_.OnMapped();
+      showing_ = After(showing_, ShowEvent::MapSeen);
       if (takesFocusOnMap_) XSetInputFocus(connection_->display, handle_, RevertToPointerRoot, CurrentTime);
       break;
     case UnmapNotify:
-      mapped_ = false;
+      showing_ = After(showing_, ShowEvent::UnmapSeen);
       break;
     case ButtonPress:
     case ButtonRelease: {
@@ -244,7 +135,7 @@ void X11Window::HandleEvent(const XEvent& event) {
       if (IsDeleteRequest(*connection_, event.xclient)) DeliverUnlessHeld(CloseMessage());
       break;
     case PropertyNotify:
-      if (event.xproperty.atom == connection_->atoms.NET_FRAME_EXTENTS) placement_.OnFrameChanged(width_, height_);
+      if (event.xproperty.atom == connection_->atoms.NET_FRAME_EXTENTS) placement_.OnFrameChanged(ClientRect());
       break;
     default:
       break;

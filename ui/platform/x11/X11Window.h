@@ -1,6 +1,7 @@
 #pragma once
-// A top-level window: its properties for the window manager, its geometry and frame, showing,
-// and the events that become its messages (input, size, close, paint).
+// A top-level window: what the layer asks of it, handed to the parts that do each job (its frame's
+// placement, its show, its deferred icon, its paint cycle), and the events that become its
+// messages (input, size, close, paint).
 #include <X11/Xlib.h>
 
 #include <memory>
@@ -9,10 +10,11 @@
 #include <vector>
 
 #include "ui/platform/Platform.h"
-#include "ui/platform/surface/SurfacePaint.h"
-#include "ui/platform/x11/BackBuffer.h"
 #include "ui/platform/x11/Connection.h"
+#include "ui/platform/x11/DeferredIcon.h"
 #include "ui/platform/x11/FramePlacement.h"
+#include "ui/platform/x11/PacedPaint.h"
+#include "ui/platform/x11/WindowShow.h"
 
 namespace ui::platform::x11 {
 
@@ -22,19 +24,20 @@ class X11Window final : public Window {
   ~X11Window() override;
 
   void SetTitle(const std::string& utf8) override;
-  void SetIcon(const std::vector<IconImage>& images) override;
+  void SetIcon(const std::vector<IconImage>& images) override { icon_.Set(images, Shown(showing_)); }
 
   void SetClientSize(int width, int height) override;
   TRect ClientRect() const override { return {0, 0, width_, height_}; }
-  FrameExtents Frame() override;
-  TRect FrameBounds() override;
-  void MoveFrameTo(int left, int top) override;
+  FrameExtents Frame() override { return placement_.Frame(); }
+  TRect FrameBounds() override { return placement_.FrameRect(ClientRect(), showing_); }
+  void MoveFrameTo(int left, int top) override { placement_.MoveTo({left, top}, ClientRect()); }
+  void CentreOnWorkArea(const TRect& workArea) override { placement_.CentreOn(workArea, ClientRect(), showing_); }
   TPoint ScreenToClient(TPoint screen) override;
 
   void Show(ShowCommand command) override;
 
-  void Invalidate(const TRect& clientRect) override;
-  DrawingContext& BeginPaint(TRect& updateRect) override;
+  void Invalidate(const TRect& clientRect) override { paint_.Invalidate(clientRect, ClientRect()); }
+  DrawingContext& BeginPaint(TRect& updateRect) override { return paint_.Begin(updateRect, width_, height_); }
   void EndPaint() override;
 
   // For the window system.
@@ -45,7 +48,7 @@ class X11Window final : public Window {
   // keyboard again, the focus fell to the window under the pointer. Only a mapped window takes it.
   void RetakeFocus();
   ::Window Handle() const { return handle_; }
-  bool IsShown() const { return shown_; }
+  bool IsShown() const { return Shown(showing_); }
   // A message reaching the sink, which may throw; the registry's DeliverUnlessHeld holds input
   // back while another window's box is up.
   void Deliver(TMessage message) { sink_.Dispatch(message); }
@@ -53,20 +56,16 @@ class X11Window final : public Window {
   void DispatchPointer(TMessage message, TPoint screen, TPoint client);
   // One core event for this window; the sink may throw.
   void HandleEvent(const XEvent& event);
-  void OnPutCompleted() { buffer_.OnPutCompleted(); }
+  void OnPutCompleted() { paint_.OnPutCompleted(); }
   // When the window's image may give back what it holds beyond its last paint (none: never).
-  std::optional<BufferRetention::Clock::time_point> BufferTrimDue() const { return buffer_.TrimDue(); }
-  void TrimBuffer(BufferRetention::Clock::time_point now) {
-    if (paint_.Painted().IsEmpty()) buffer_.Trim(now);
-  }
+  std::optional<BufferRetention::Clock::time_point> BufferTrimDue() const { return paint_.TrimDue(); }
+  void TrimBuffer(BufferRetention::Clock::time_point now) { paint_.Trim(now); }
   // Sends one WM_PAINT for all that was exposed or invalidated, if the window is on the screen
   // and the server has read the last put.
-  bool PaintIfDamaged();
+  bool PaintIfDamaged() { return paint_.PaintIfDamaged(OnScreen(showing_), sink_, StillThere()); }
 
  private:
   bool Usable() const { return !connection_->Lost(); }
-  void WriteIcon(const std::vector<IconImage>& images);
-  void WritePendingIcon();
   void OnConfigure(const XConfigureEvent& event);
   void DeliverUnlessHeld(TMessage message) { connection_->windows.DeliverUnlessHeld(*this, message); }
   // Whether this window still exists after a message, which may destroy it, and with it the
@@ -85,17 +84,15 @@ class X11Window final : public Window {
   int width_;  // the client size as we know it, including one asked for by SetClientSize
   int height_;
   bool takesFocusOnMap_ = false;
-  bool shown_ = false;
-  std::optional<std::vector<IconImage>> pendingIcon_;  // set before the first show
-  bool mapped_ = false;
+  Showing showing_ = Showing::Hidden;
+  DeferredIcon icon_;
   FramePlacement placement_;
   struct PointerAt {
     TPoint screen;
     TPoint client;
   };
   std::optional<PointerAt> eventPointer_;  // where the pointer event being handled is, both ways
-  SurfacePaint paint_;
-  BackBuffer buffer_;
+  PacedPaint paint_;
 };
 
 }  // namespace ui::platform::x11

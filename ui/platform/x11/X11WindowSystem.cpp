@@ -44,11 +44,7 @@ std::unique_ptr<Window> X11WindowSystem::CreateDialog(MessageSink& sink, int cli
   X11Window* owner = ShownWindow();
   auto dialog = std::make_unique<X11Window>(connection_, sink, clientWidth, clientHeight);
   dialog->MakeDialog(owner != nullptr ? owner->Handle() : None);
-  const TRect area = WorkAreaForRect(owner != nullptr ? owner->FrameBounds() : PrimaryMonitor(*connection_));
-  // Its frame is not known before the map: centred without one, it is centred again, once, when
-  // the window manager tells it.
-  const TPoint corner = CentredCorner(area, clientWidth, clientHeight);
-  dialog->MoveFrameTo(corner.X, corner.Y);
+  dialog->CentreOnWorkArea(WorkAreaForRect(owner != nullptr ? owner->FrameBounds() : PrimaryMonitor(*connection_)));
   return dialog;
 }
 
