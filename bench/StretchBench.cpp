@@ -37,7 +37,7 @@ const ui::TBitmap& DecodedPicture() {
 }
 
 // The stretch as the program paints it (the fastest path), or on the path given.
-void Stretch(benchmark::State& state, Size size, std::optional<ui::platform::StretchPath> path) {
+void Stretch(benchmark::State& state, Size size, std::optional<ui::platform::InstructionSet> path) {
   const ui::platform::BitmapView source = DecodedPicture().View();
   std::vector<uint32_t> pixels(static_cast<std::size_t>(size.width) * size.height);
   const ui::platform::Surface surface{pixels.data(), size.width, size.height, size.width};
@@ -64,7 +64,7 @@ void Memcpy(benchmark::State& state, Size size) {
 }
 
 const bool kRegistered = [] {
-  const std::vector<ui::platform::StretchPath> paths = ui::platform::StretchPathsOfThisCpu();
+  const std::vector<ui::platform::InstructionSet>& paths = ui::platform::StretchCopies().OfThisCpu();
   for (const Size size : kSizes) {
     const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height);
     benchmark::RegisterBenchmark(("Stretch/" + name).c_str(), Stretch, size, std::nullopt)
@@ -72,7 +72,7 @@ const bool kRegistered = [] {
     benchmark::RegisterBenchmark(("Memcpy/" + name).c_str(), Memcpy, size)->Unit(benchmark::kMicrosecond);
     // The slower paths, as a CPU without the fastest one paints.
     for (std::size_t i = 0; i + 1 < paths.size(); ++i) {
-      benchmark::RegisterBenchmark(("Stretch/" + name + "/" + ui::platform::StretchPathName(paths[i])).c_str(), Stretch, size,
+      benchmark::RegisterBenchmark(("Stretch/" + name + "/" + ui::platform::InstructionSetName(paths[i])).c_str(), Stretch, size,
                                    paths[i])
           ->Unit(benchmark::kMicrosecond);
     }

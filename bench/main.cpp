@@ -91,9 +91,9 @@ bool PrintRatio(const RatioReporter& reporter, const char* what, const std::stri
 // Whether the stretch has this path here as one of its slower ones (the fastest is measured as the
 // stretch itself).
 bool IsASlowerPathOfThisCpu(const std::string& name) {
-  const std::vector<ui::platform::StretchPath> paths = ui::platform::StretchPathsOfThisCpu();
+  const std::vector<ui::platform::InstructionSet>& paths = ui::platform::StretchCopies().OfThisCpu();
   return std::any_of(paths.begin(), paths.end() - 1,
-                     [&name](ui::platform::StretchPath path) { return name == ui::platform::StretchPathName(path); });
+                     [&name](ui::platform::InstructionSet path) { return name == ui::platform::InstructionSetName(path); });
 }
 
 }  // namespace

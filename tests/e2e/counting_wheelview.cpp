@@ -4,9 +4,7 @@
 // set the title: a test can tell how many steps one notch made, and with which keys.
 #include <cstdio>
 
-#include "app/Unit1.h"
-#include "ui/forms/Application.h"
-#include "ui/platform/Platform.h"
+#include "WheelHandlerProgram.h"
 
 namespace {
 
@@ -22,15 +20,4 @@ ui::TMouseWheelUpDownEvent Counter(const char* direction) {
 
 }  // namespace
 
-int main() {
-  return ui::RunProgram(
-      [] {
-        ui::Application->Initialize();
-        ui::Application->SetMainFormOnTaskBar(true);
-        ui::Application->CreateForm(Form1);
-        Form1->img1->SetOnMouseWheelUp(Counter("up"));
-        Form1->img1->SetOnMouseWheelDown(Counter("down"));
-        ui::Application->Run();
-      },
-      ui::platform::OpenNativeWindowSystem);
-}
+int main() { return RunProgramWithWheelHandlers(Counter); }

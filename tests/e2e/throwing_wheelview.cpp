@@ -5,9 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/Unit1.h"
-#include "ui/forms/Application.h"
-#include "ui/platform/Platform.h"
+#include "WheelHandlerProgram.h"
 
 namespace {
 
@@ -23,15 +21,4 @@ ui::TMouseWheelUpDownEvent Thrower(const char* direction) {
 
 }  // namespace
 
-int main() {
-  return ui::RunProgram(
-      [] {
-        ui::Application->Initialize();
-        ui::Application->SetMainFormOnTaskBar(true);
-        ui::Application->CreateForm(Form1);
-        Form1->img1->SetOnMouseWheelUp(Thrower("up"));
-        Form1->img1->SetOnMouseWheelDown(Thrower("down"));
-        ui::Application->Run();
-      },
-      ui::platform::OpenNativeWindowSystem);
-}
+int main() { return RunProgramWithWheelHandlers(Thrower); }

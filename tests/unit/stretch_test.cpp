@@ -14,15 +14,18 @@
 #include <vector>
 
 #include "ui/graphics/Bitmap.h"
+#include "ProcessorInstructionSets.h"
 #include "ui/platform/surface/Stretch.h"
 
 namespace ui {
 namespace {
 
+using kernel_test::AfterPlain;
+using kernel_test::Names;
+using platform::InstructionSet;
+using platform::InstructionSetName;
 using platform::StretchBitmap;
-using platform::StretchPath;
-using platform::StretchPathName;
-using platform::StretchPathsOfThisCpu;
+using platform::StretchCopies;
 
 constexpr uint32_t kUntouched = 0xDEADBEEF;
 
@@ -59,11 +62,11 @@ struct TestSurface {
 };
 
 // Each path the CPU has must paint the same pixels: every test runs on each of them.
-class StretchOnEachPath : public ::testing::TestWithParam<StretchPath> {};
+class StretchOnEachPath : public ::testing::TestWithParam<InstructionSet> {};
 
-std::string PathName(const ::testing::TestParamInfo<StretchPath>& path) { return StretchPathName(path.param); }
+std::string PathName(const ::testing::TestParamInfo<InstructionSet>& path) { return InstructionSetName(path.param); }
 
-INSTANTIATE_TEST_SUITE_P(Paths, StretchOnEachPath, ::testing::ValuesIn(StretchPathsOfThisCpu()), PathName);
+INSTANTIATE_TEST_SUITE_P(Paths, StretchOnEachPath, ::testing::ValuesIn(StretchCopies().OfThisCpu()), PathName);
 
 TEST_P(StretchOnEachPath, SameSizeCopiesEveryPixel) {
   for (const int width : {1, 3, 4, 7, 8, 21, 22, 37, 64, 100}) {  // with and without row padding
@@ -95,7 +98,7 @@ struct MappingCase {
 };
 
 // The hand-worked table, run on every path the CPU has.
-class StretchMapping : public ::testing::TestWithParam<std::tuple<StretchPath, MappingCase>> {};
+class StretchMapping : public ::testing::TestWithParam<std::tuple<InstructionSet, MappingCase>> {};
 
 TEST_P(StretchMapping, TakesTheFlooredSourcePixel) {
   const auto& [path, c] = GetParam();
@@ -117,9 +120,9 @@ TEST_P(StretchMapping, TakesTheFlooredSourcePixel) {
   }
 }
 
-std::string MappingName(const ::testing::TestParamInfo<std::tuple<StretchPath, MappingCase>>& param) {
+std::string MappingName(const ::testing::TestParamInfo<std::tuple<InstructionSet, MappingCase>>& param) {
   const MappingCase& c = std::get<1>(param.param);
-  return std::string(StretchPathName(std::get<0>(param.param))) + "_" + std::to_string(c.sourceWidth) + "x" +
+  return std::string(InstructionSetName(std::get<0>(param.param))) + "_" + std::to_string(c.sourceWidth) + "x" +
          std::to_string(c.sourceHeight) + "_to_" + std::to_string(c.destWidth) + "x" + std::to_string(c.destHeight);
 }
 
@@ -128,7 +131,7 @@ std::string MappingName(const ::testing::TestParamInfo<std::tuple<StretchPath, M
 INSTANTIATE_TEST_SUITE_P(
     ShrinkAndEnlarge, StretchMapping,
     ::testing::Combine(
-        ::testing::ValuesIn(StretchPathsOfThisCpu()),
+        ::testing::ValuesIn(StretchCopies().OfThisCpu()),
         ::testing::Values(MappingCase{4, 2, 8, 4, {0, 0, 1, 1, 2, 2, 3, 3}, {0, 0, 1, 1}},
                           MappingCase{5, 5, 3, 2, {0, 1, 3}, {0, 2}},
                           MappingCase{3, 2, 7, 5, {0, 0, 0, 1, 1, 2, 2}, {0, 0, 0, 1, 1}},
@@ -358,37 +361,29 @@ TEST(StretchPlainPath, PaintsTheHandWorkedPixels) {
       0xFF102030, 0xFF102030, 0xFF405060, 0xFF405060, 0xFF708090, 0xFF708090, 0xFFA0B0C0,  //
       0xFFD0E0F0, 0xFFD0E0F0, 0xFF0F1E2D, 0xFF0F1E2D, 0xFF3C4B5A, 0xFF3C4B5A, 0xFF697887};
   TestSurface target(7, 3);
-  StretchBitmap(source.View(), target.surface, {0, 0, 7, 3}, {0, 0, 7, 3}, StretchPath::Plain);
+  StretchBitmap(source.View(), target.surface, {0, 0, 7, 3}, {0, 0, 7, 3}, InstructionSet::Plain);
   EXPECT_EQ(target.pixels, enlarged);
   const std::vector<uint32_t> shrunk = {0xFF102030, 0xFF405060, 0xFF708090};
   TestSurface narrow(3, 1);
-  StretchBitmap(source.View(), narrow.surface, {0, 0, 3, 1}, {0, 0, 3, 1}, StretchPath::Plain);
+  StretchBitmap(source.View(), narrow.surface, {0, 0, 3, 1}, {0, 0, 3, 1}, InstructionSet::Plain);
   EXPECT_EQ(narrow.pixels, shrunk);
 }
 
 // The paths this processor can run, asked of the processor here rather than of the stretch.
-std::vector<StretchPath> PathsTheProcessorHas() {
-  std::vector<StretchPath> paths{StretchPath::Plain};
+std::vector<InstructionSet> PathsTheProcessorHas() {
+  return kernel_test::TheProcessorHasOf({InstructionSet::Plain,
 #if defined(__x86_64__) || defined(__i386__)
-  if (__builtin_cpu_supports("ssse3")) paths.push_back(StretchPath::Ssse3);
-  if (__builtin_cpu_supports("avx2")) paths.push_back(StretchPath::Avx2);
-  if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi")) paths.push_back(StretchPath::Avx512Vbmi);
+                                         InstructionSet::Ssse3, InstructionSet::Avx2, InstructionSet::Avx512Vbmi,
 #elif defined(__aarch64__)
-  paths.push_back(StretchPath::Neon);  // every 64-bit ARM processor has it
+                                         InstructionSet::Neon,
 #endif
-  return paths;
-}
-
-std::string Names(const std::vector<StretchPath>& paths) {
-  std::string names;
-  for (const StretchPath path : paths) names += std::string(names.empty() ? "" : " ") + StretchPathName(path);
-  return names;
+  });
 }
 
 // Every path the processor has is offered, so the tests above and below run on each of them.
 TEST(StretchPaths, TheStretchOffersEveryPathTheProcessorHas) {
   std::cout << "stretch paths of this processor: " << Names(PathsTheProcessorHas()) << "\n";
-  EXPECT_EQ(Names(StretchPathsOfThisCpu()), Names(PathsTheProcessorHas()));
+  EXPECT_EQ(Names(StretchCopies().OfThisCpu()), Names(PathsTheProcessorHas()));
 }
 
 // A conversion that keeps the surface pixel's four bytes: the image side of the stretch (its
@@ -441,19 +436,19 @@ TEST(StretchPaths, EveryPathPaintsThePlainPathsPixelsOverWholeRows) {
       {600, 150}, {2, 1},     {3, 1},     {7, 3},
   };
   constexpr int kSourceHeight = 5, kDestHeight = 7;  // rows 0, 0, 1, 2, 2, 3, 4: some repeat
-  std::vector<StretchPath> compared;
-  for (const StretchPath path : PathsTheProcessorHas()) {
-    if (path == StretchPath::Plain) continue;
+  std::vector<InstructionSet> compared;
+  for (const InstructionSet path : PathsTheProcessorHas()) {
+    if (path == InstructionSet::Plain) continue;
     for (const Case& c : cases) {
       const TBitmap source = MakeNoiseBitmap(c.sourceWidth, kSourceHeight);
       const int width = c.destWidth + 4, height = kDestHeight + 2;
       const TRect dest = Bounds(2, 1, c.destWidth, kDestHeight);
       for (const int clipLeft : {0, 5}) {
         const TRect clip{dest.Left + clipLeft, 0, 10000, 10000};
-        const std::string where = std::string(StretchPathName(path)) + ": " + std::to_string(c.sourceWidth) + " to " +
+        const std::string where = std::string(InstructionSetName(path)) + ": " + std::to_string(c.sourceWidth) + " to " +
                                   std::to_string(c.destWidth) + ", clip from " + std::to_string(clipLeft) + ", ";
         TestSurface plain(width, height), other(width, height);
-        StretchBitmap(source.View(), plain.surface, dest, clip, StretchPath::Plain);
+        StretchBitmap(source.View(), plain.surface, dest, clip, InstructionSet::Plain);
         StretchBitmap(source.View(), other.surface, dest, clip, path);
         ASSERT_EQ(FirstDifference(plain.pixels, other.pixels, width), "") << where << "surface";
 
@@ -461,7 +456,7 @@ TEST(StretchPaths, EveryPathPaintsThePlainPathsPixelsOverWholeRows) {
         std::vector<uint32_t> plainImage(plain.pixels.size(), kUntouched), otherImage(plain.pixels.size(), kUntouched);
         StretchBitmap(source.View(), platform::ConvertedImage{reinterpret_cast<uint8_t*>(plainImage.data()), width,
                                                               height, width * 4, &keep},
-                      dest, clip, StretchPath::Plain);
+                      dest, clip, InstructionSet::Plain);
         StretchBitmap(source.View(), platform::ConvertedImage{reinterpret_cast<uint8_t*>(otherImage.data()), width,
                                                               height, width * 4, &keep},
                       dest, clip, path);
@@ -472,9 +467,7 @@ TEST(StretchPaths, EveryPathPaintsThePlainPathsPixelsOverWholeRows) {
     compared.push_back(path);
   }
   std::cout << "compared with the plain path over whole rows: " << Names(compared) << "\n";
-  std::vector<StretchPath> expected = PathsTheProcessorHas();
-  expected.erase(expected.begin());
-  EXPECT_EQ(Names(compared), Names(expected));
+  EXPECT_EQ(Names(compared), Names(AfterPlain(PathsTheProcessorHas())));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "ui/platform/win32/WindowsApi.h"
 #include "ui/platform/win32/DpiChange.h"
-#include "ui/platform/win32/Input.h"
+#include "ui/platform/win32/MessagePassThrough.h"
 #include "ui/platform/win32/StartupShow.h"
 #include "ui/platform/win32/Text.h"
 

@@ -12,42 +12,30 @@
 #include <string>
 #include <vector>
 
+#include "ProcessorInstructionSets.h"
 #include "ui/platform/x11/PixelConversion.h"
 
 namespace {
 
-using ui::platform::x11::IndexedRowPath;
-using ui::platform::x11::IndexedRowPathsOfThisCpu;
+using kernel_test::AfterPlain;
+using kernel_test::Names;
+using ui::platform::IndexedRowCopies;
+using ui::platform::InstructionSet;
+using ui::platform::InstructionSetName;
 using ui::platform::x11::PixelConversion;
 
-const char* PathName(IndexedRowPath path) {
-  switch (path) {
-    case IndexedRowPath::Table: return "Table";
-    case IndexedRowPath::Avx2: return "Avx2";
-    case IndexedRowPath::Vbmi: return "Vbmi";
-  }
-  return "?";
-}
-
-std::string Names(const std::vector<IndexedRowPath>& paths) {
-  std::string names;
-  for (const IndexedRowPath path : paths) names += std::string(names.empty() ? "" : " ") + PathName(path);
-  return names;
-}
-
 // The paths this processor can run, asked of the processor here rather than of the rows.
-std::vector<IndexedRowPath> PathsTheProcessorHas() {
-  std::vector<IndexedRowPath> paths{IndexedRowPath::Table};
+std::vector<InstructionSet> PathsTheProcessorHas() {
+  return kernel_test::TheProcessorHasOf({InstructionSet::Plain,
 #if defined(__x86_64__) || defined(__i386__)
-  if (__builtin_cpu_supports("avx2")) paths.push_back(IndexedRowPath::Avx2);
-  if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi")) paths.push_back(IndexedRowPath::Vbmi);
+                                         InstructionSet::Avx2, InstructionSet::Avx512Vbmi,
 #endif
-  return paths;
+  });
 }
 
 TEST(X11IndexedRows, TheRowsOfferEveryPathTheProcessorHas) {
   std::cout << "indexed row paths of this processor: " << Names(PathsTheProcessorHas()) << "\n";
-  EXPECT_EQ(Names(IndexedRowPathsOfThisCpu()), Names(PathsTheProcessorHas()));
+  EXPECT_EQ(Names(IndexedRowCopies().OfThisCpu()), Names(PathsTheProcessorHas()));
 }
 
 // The entries' pixels shuffled: an entry off by one, or a level taken for an entry, shows.
@@ -102,9 +90,9 @@ TEST(X11IndexedRows, EveryPathWritesTheTablesPixelsOverWholeRows) {
                             {"ramp of 2", false, 2}, {"ramp of 16", false, 16}, {"ramp of 256", false, 256}};
   const int counts[] = {1, 7, 8, 9, 15, 16, 17, 63, 64, 65, 71, 127, 128, 129, 200};
   const std::vector<uint32_t> colours = Colours();
-  std::vector<IndexedRowPath> compared;
-  for (const IndexedRowPath path : PathsTheProcessorHas()) {
-    if (path == IndexedRowPath::Table) continue;
+  std::vector<InstructionSet> compared;
+  for (const InstructionSet path : PathsTheProcessorHas()) {
+    if (path == InstructionSet::Plain) continue;
     for (const Format& format : formats) {
       const std::size_t entries = static_cast<std::size_t>(
           format.cube ? format.levels * format.levels * format.levels : format.levels);
@@ -114,7 +102,7 @@ TEST(X11IndexedRows, EveryPathWritesTheTablesPixelsOverWholeRows) {
                            : PixelConversion::ForGreyRamp(pixels, {8, false});
       };
       PixelConversion table = make(), other = make();
-      table.UseIndexedRows(IndexedRowPath::Table);
+      table.UseIndexedRows(InstructionSet::Plain);
       other.UseIndexedRows(path);
       for (const int count : counts) {
         for (std::size_t start = 0; start + static_cast<std::size_t>(count) <= colours.size(); start += count) {
@@ -123,7 +111,7 @@ TEST(X11IndexedRows, EveryPathWritesTheTablesPixelsOverWholeRows) {
           for (const int x : {0, 3, 8, 13})
             for (int y = 5; y < 13; ++y)
               ASSERT_EQ(FirstDifference(Convert(table, row, x, y), Convert(other, row, x, y)), "")
-                  << PathName(path) << ", " << format.name << ": " << count << " pixels from " << x << "," << y
+                  << InstructionSetName(path) << ", " << format.name << ": " << count << " pixels from " << x << "," << y
                   << ", colours from " << start;
         }
       }
@@ -131,9 +119,7 @@ TEST(X11IndexedRows, EveryPathWritesTheTablesPixelsOverWholeRows) {
     compared.push_back(path);
   }
   std::cout << "compared with the table over whole rows: " << Names(compared) << "\n";
-  std::vector<IndexedRowPath> expected = PathsTheProcessorHas();
-  expected.erase(expected.begin());
-  EXPECT_EQ(Names(compared), Names(expected));
+  EXPECT_EQ(Names(compared), Names(AfterPlain(PathsTheProcessorHas())));
 }
 
 }  // namespace

@@ -15,18 +15,21 @@
 #include <utility>
 #include <vector>
 
+#include "ProcessorInstructionSets.h"
 #include "ui/platform/x11/PixelConversion.h"
 
 namespace {
 
+using kernel_test::AfterPlain;
+using kernel_test::Names;
+using ui::platform::IndexedRowCopies;
+using ui::platform::InstructionSet;
+using ui::platform::InstructionSetName;
+using ui::platform::TrueColorPath;
+using ui::platform::TrueColorRowCopies;
 using ui::platform::x11::ChannelMasks;
-using ui::platform::x11::IndexedRowPath;
-using ui::platform::x11::IndexedRowPathsOfThisCpu;
 using ui::platform::x11::PixelConversion;
 using ui::platform::x11::PixelLayout;
-using ui::platform::x11::TrueColorCopiesOfThisCpu;
-using ui::platform::x11::TrueColorCopy;
-using ui::platform::x11::TrueColorPath;
 
 struct Format {
   std::string name;
@@ -107,35 +110,19 @@ TEST(X11PixelConversion, TrueColorPixelsCarryEachChannelInItsMaskInTheImagesByte
   }
 }
 
-const char* CopyName(TrueColorCopy copy) {
-  switch (copy) {
-    case TrueColorCopy::Baseline: return "Baseline";
-    case TrueColorCopy::Avx2: return "Avx2";
-    case TrueColorCopy::X86_64V4: return "X86_64V4";
-  }
-  return "?";
-}
-
-std::string Names(const std::vector<TrueColorCopy>& copies) {
-  std::string names;
-  for (const TrueColorCopy copy : copies) names += std::string(names.empty() ? "" : " ") + CopyName(copy);
-  return names;
-}
-
 // The copies of the TrueColor rows this processor can run, asked of the processor here rather
-// than of the conversion (AVX-512's by its instruction set level's name).
-std::vector<TrueColorCopy> CopiesTheProcessorHas() {
-  std::vector<TrueColorCopy> copies{TrueColorCopy::Baseline};
+// than of the conversion.
+std::vector<InstructionSet> CopiesTheProcessorHas() {
+  return kernel_test::TheProcessorHasOf({InstructionSet::Plain,
 #if defined(__x86_64__)
-  if (__builtin_cpu_supports("avx2")) copies.push_back(TrueColorCopy::Avx2);
-  if (__builtin_cpu_supports("x86-64-v4")) copies.push_back(TrueColorCopy::X86_64V4);
+                                         InstructionSet::Avx2, InstructionSet::X86_64V4,
 #endif
-  return copies;
+  });
 }
 
 TEST(X11PixelConversion, TheConversionOffersEveryCopyTheProcessorHas) {
   std::cout << "TrueColor row copies of this processor: " << Names(CopiesTheProcessorHas()) << "\n";
-  EXPECT_EQ(Names(TrueColorCopiesOfThisCpu()), Names(CopiesTheProcessorHas()));
+  EXPECT_EQ(Names(TrueColorRowCopies().OfThisCpu()), Names(CopiesTheProcessorHas()));
 }
 
 // Two colours in every format, worked out by hand: 0x123456 and 0xFF8001. A narrow field keeps
@@ -159,13 +146,13 @@ TEST(X11PixelConversion, TrueColorPixelsOfHandWorkedColours) {
                                          [&](const Format& f) { return f.name == c.format; });
     for (const bool msbFirst : {false, true}) {
       const PixelLayout layout{format.bitsPerPixel, msbFirst};
-      for (const TrueColorCopy copy : CopiesTheProcessorHas()) {
+      for (const InstructionSet copy : CopiesTheProcessorHas()) {
         for (const bool byMasks : {false, true}) {
           PixelConversion conversion = byMasks ? PixelConversion::ForTrueColorByMasks(format.masks, layout)
                                                : PixelConversion::ForTrueColor(format.masks, layout);
-          conversion.UseTrueColorCopy(copy);
+          conversion.UseTrueColorRows(copy);
           const std::vector<uint8_t> row = Convert(conversion, {0x123456, 0xFF8001});
-          const std::string where = std::string(c.format) + (msbFirst ? " MSB " : " LSB ") + CopyName(copy);
+          const std::string where = std::string(c.format) + (msbFirst ? " MSB " : " LSB ") + InstructionSetName(copy);
           EXPECT_EQ(ReadPixel(row, 0, layout), c.of123456) << where;
           EXPECT_EQ(ReadPixel(row, 1, layout), c.ofFF8001) << where;
         }
@@ -230,9 +217,9 @@ TEST(X11PixelConversion, EveryCopyWritesTheBaselinesBytesOverWholeRows) {
     conversion.ConvertRow(source, 0, 0, count, out.data() + outAt);
     return out;
   };
-  std::vector<TrueColorCopy> compared;
-  for (const TrueColorCopy copy : CopiesTheProcessorHas()) {
-    if (copy == TrueColorCopy::Baseline) continue;
+  std::vector<InstructionSet> compared;
+  for (const InstructionSet copy : CopiesTheProcessorHas()) {
+    if (copy == InstructionSet::Plain) continue;
     for (const Format& format : kFormats) {
       for (const bool msbFirst : {false, true}) {
         for (const bool byMasks : {false, true}) {
@@ -242,9 +229,9 @@ TEST(X11PixelConversion, EveryCopyWritesTheBaselinesBytesOverWholeRows) {
                            : PixelConversion::ForTrueColor(format.masks, layout);
           };
           PixelConversion baseline = make(), other = make();
-          baseline.UseTrueColorCopy(TrueColorCopy::Baseline);
-          other.UseTrueColorCopy(copy);
-          const std::string where = std::string(CopyName(copy)) + ", " + format.name + (msbFirst ? " MSB" : " LSB") +
+          baseline.UseTrueColorRows(InstructionSet::Plain);
+          other.UseTrueColorRows(copy);
+          const std::string where = std::string(InstructionSetName(copy)) + ", " + format.name + (msbFirst ? " MSB" : " LSB") +
                                     (byMasks ? " by masks" : "");
           EXPECT_EQ(convert(baseline, colours.data(), static_cast<int>(colours.size()), 0),
                     convert(other, colours.data(), static_cast<int>(colours.size()), 0))
@@ -261,9 +248,7 @@ TEST(X11PixelConversion, EveryCopyWritesTheBaselinesBytesOverWholeRows) {
     compared.push_back(copy);
   }
   std::cout << "compared with the baseline over whole rows: " << Names(compared) << "\n";
-  std::vector<TrueColorCopy> expected = CopiesTheProcessorHas();
-  expected.erase(expected.begin());
-  EXPECT_EQ(Names(compared), Names(expected));
+  EXPECT_EQ(Names(compared), Names(AfterPlain(CopiesTheProcessorHas())));
 }
 
 TEST(X11PixelConversion, OnlyXrgb8888InOurOwnByteOrderNeedsNoConversion) {
@@ -280,15 +265,6 @@ PixelConversion Cube() {
   std::vector<uint32_t> pixels(216);
   std::iota(pixels.begin(), pixels.end(), 40u);
   return PixelConversion::ForColourCube(6, pixels, {8, false});
-}
-
-const char* PathName(IndexedRowPath path) {
-  switch (path) {
-    case IndexedRowPath::Table: return "Table";
-    case IndexedRowPath::Avx2: return "Avx2";
-    case IndexedRowPath::Vbmi: return "Vbmi";
-  }
-  return "?";
 }
 
 uint32_t CubeColour(uint8_t pixel) {
@@ -344,14 +320,14 @@ TEST(X11PixelConversion, MidGreyDithersToTheHandWorkedPattern) {
       {L, H, L, H, L, H, L, H}, {H, L, H, L, H, L, H, L}, {L, H, L, H, L, H, L, H}, {H, L, H, L, H, L, H, L},
       {L, H, L, H, L, H, L, H}, {H, L, H, L, H, L, H, L}, {L, H, L, H, L, H, L, H}, {H, H, H, L, H, L, H, L},
   };
-  for (const IndexedRowPath path : IndexedRowPathsOfThisCpu()) {
+  for (const InstructionSet path : IndexedRowCopies().OfThisCpu()) {
     PixelConversion cube = Cube();
     cube.UseIndexedRows(path);
     for (const int x : {0, 5}) {
       for (int y = 0; y < 8; ++y) {
         const std::vector<uint8_t> row = Convert(cube, std::vector<uint32_t>(150, 0x808080), x, y + 8);
         for (int i = 0; i < 150; ++i)
-          ASSERT_EQ(row[i], expected[y][(x + i) & 7]) << PathName(path) << ": row " << y << ", column " << x + i;
+          ASSERT_EQ(row[i], expected[y][(x + i) & 7]) << InstructionSetName(path) << ": row " << y << ", column " << x + i;
       }
     }
   }
@@ -363,7 +339,7 @@ TEST(X11PixelConversion, BlackAndWhiteTakeTheFirstAndLastEntry) {
   std::vector<uint32_t> greys(256);
   std::iota(greys.begin(), greys.end(), 0u);
   std::reverse(greys.begin(), greys.end());  // pixel 255 is black: the entry, not the level, is looked up
-  for (const IndexedRowPath path : IndexedRowPathsOfThisCpu()) {
+  for (const InstructionSet path : IndexedRowCopies().OfThisCpu()) {
     PixelConversion ramp = PixelConversion::ForGreyRamp(greys, {8, false});
     PixelConversion cube = Cube();
     ramp.UseIndexedRows(path);
@@ -373,11 +349,36 @@ TEST(X11PixelConversion, BlackAndWhiteTakeTheFirstAndLastEntry) {
         const std::vector<uint8_t> blacks = Convert(*conversion, std::vector<uint32_t>(139, 0x000000), 3, y);
         const std::vector<uint8_t> whites = Convert(*conversion, std::vector<uint32_t>(139, 0xFFFFFF), 3, y);
         for (int i = 0; i < 139; ++i) {
-          ASSERT_EQ(blacks[i], black) << PathName(path) << ": row " << y << ", column " << i;
-          ASSERT_EQ(whites[i], white) << PathName(path) << ": row " << y << ", column " << i;
+          ASSERT_EQ(blacks[i], black) << InstructionSetName(path) << ": row " << y << ", column " << i;
+          ASSERT_EQ(whites[i], white) << InstructionSetName(path) << ": row " << y << ", column " << i;
         }
       }
     }
+  }
+}
+
+// An indexed visual of more than 8 bits a pixel: each entry's pixel value written whole, in the
+// image's byte order. Black and white on a ramp of two levels take its first and last entry at
+// every place of the matrix.
+TEST(X11PixelConversion, WideIndexedPixelsAreWrittenInTheImagesByteOrder) {
+  struct Case {
+    int bitsPerPixel;
+    bool msbFirst;
+    std::vector<uint8_t> black, white;
+  };
+  const Case cases[] = {{16, true, {0x12, 0x34}, {0xAB, 0xCD}},
+                        {16, false, {0x34, 0x12}, {0xCD, 0xAB}},
+                        {32, true, {0x00, 0x00, 0x12, 0x34}, {0x00, 0x00, 0xAB, 0xCD}},
+                        {32, false, {0x34, 0x12, 0x00, 0x00}, {0xCD, 0xAB, 0x00, 0x00}}};
+  for (const Case& c : cases) {
+    const PixelConversion ramp = PixelConversion::ForGreyRamp({0x1234, 0xABCD}, {c.bitsPerPixel, c.msbFirst});
+    for (int x = 0; x < 8; ++x)
+      for (int y = 0; y < 8; ++y) {
+        const std::string where = std::to_string(c.bitsPerPixel) + (c.msbFirst ? " MSB" : " LSB") + " at " +
+                                  std::to_string(x) + "," + std::to_string(y);
+        EXPECT_EQ(Convert(ramp, {0x000000}, x, y), c.black) << where;
+        EXPECT_EQ(Convert(ramp, {0xFFFFFF}, x, y), c.white) << where;
+      }
   }
 }
 

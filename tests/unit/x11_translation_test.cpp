@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "ui/platform/x11/Input.h"
+#include "ui/platform/x11/EventMessages.h"
 #include "ui/platform/x11/Monitors.h"
 
 namespace {

@@ -1,100 +1,7 @@
+// The bitmap's size and row layout; its memory comes from PixelMemory.
 #include "ui/graphics/Bitmap.h"
 
-#include <cstdlib>
-#include <cstring>
-#include <new>
-#include <utility>
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 namespace ui {
-
-namespace {
-#if defined(__linux__)
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
-constexpr std::size_t kPage = 4096;
-
-// The last mapped block released, kept for the next bitmap of the same size: a picture decoded
-// again, or a bitmap sized back, then costs one pass of zeroes instead of a fresh mapping, whose
-// first touch faults and has the kernel zero every huge page anyway. One block at most is held.
-// Like the rest of the layer it belongs to the user-interface thread, so it takes no lock.
-class RecycledBlock {
- public:
-  // The kept block if it has exactly `bytes`, else null.
-  uint8_t* Take(std::size_t bytes) {
-    if (block_ == nullptr || bytes_ != bytes) return nullptr;
-    return std::exchange(block_, nullptr);
-  }
-  // Keeps the block, unmapping the one kept before.
-  void Keep(uint8_t* block, std::size_t bytes) {
-    if (block_ != nullptr) munmap(block_, bytes_);
-    block_ = block;
-    bytes_ = bytes;
-  }
-
- private:
-  uint8_t* block_ = nullptr;
-  std::size_t bytes_ = 0;
-};
-
-// Never destroyed, so that a bitmap outliving static destruction can still release into it; the
-// block it holds at exit goes with the process.
-RecycledBlock& Recycled() {
-  static auto* recycled = new RecycledBlock;
-  return *recycled;
-}
-
-// A fresh block of `bytes` (a multiple of the page), aligned to a huge page so that the kernel can
-// back all but its tail with them, and with every page in place.
-uint8_t* MapHugePages(std::size_t bytes) {
-  const std::size_t mapped = bytes + kHugePage;  // room to align the start
-  void* block = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (block == MAP_FAILED) throw std::bad_alloc();
-  auto* start = static_cast<uint8_t*>(block);
-  const std::size_t head = (kHugePage - reinterpret_cast<std::uintptr_t>(start) % kHugePage) % kHugePage;
-  if (head != 0) munmap(start, head);
-  if (kHugePage - head != 0) munmap(start + head + bytes, kHugePage - head);
-  madvise(start + head, bytes, MADV_HUGEPAGE);  // a hint: without it the pages are small
-  // The tail, short of a huge page, is in small pages: touched one at a time by the decoder, they
-  // would fault hundreds of times, which on a virtual machine took 6 to 27 ms for 1.4 MiB. Made
-  // present in one call (Linux 5.14 and later; before, they fault as they are touched), they
-  // take about half a millisecond, as the huge pages do, and hold no more than the picture.
-  madvise(start + head, bytes, MADV_POPULATE_WRITE);
-  return start + head;
-}
-#endif
-}  // namespace
-
-void BitmapPixelRelease::operator()(uint8_t* pixels) const {
-#if defined(__linux__)
-  if (mappedBytes != 0) {
-    Recycled().Keep(pixels, mappedBytes);
-    return;
-  }
-#endif
-  std::free(pixels);
-}
-
-// A decoded picture is megabytes. Taken from the system page by page, its first touch costs a
-// fault per 4 KiB page, which on a virtual machine takes longer than decoding the picture; in
-// huge pages it is a handful of faults. A fresh mapping arrives zeroed, with no pass over it.
-TBitmap::PixelMemory TBitmap::AllocateZeroed(std::size_t bytes) {
-#if defined(__linux__)
-  if (bytes >= kHugePage) {
-    const std::size_t rounded = (bytes + kPage - 1) / kPage * kPage;
-    if (uint8_t* reused = Recycled().Take(rounded)) {
-      std::memset(reused, 0, bytes);
-      return PixelMemory(reused, BitmapPixelRelease{rounded});
-    }
-    return PixelMemory(MapHugePages(rounded), BitmapPixelRelease{rounded});
-  }
-#endif
-  auto* pixels = static_cast<uint8_t*>(std::calloc(bytes, 1));
-  if (!pixels) throw std::bad_alloc();
-  return PixelMemory(pixels, BitmapPixelRelease{});
-}
 
 void TBitmap::SetSize(int width, int height) {
   if (width == width_ && height == height_) return;
@@ -102,7 +9,7 @@ void TBitmap::SetSize(int width, int height) {
   const int newHeight = height > 0 ? height : 0;
   const std::size_t rowBytes = (static_cast<std::size_t>(newWidth) * 3 + 3) & ~std::size_t{3};
   const std::size_t bytes = rowBytes * static_cast<std::size_t>(newHeight);
-  pixels_ = bytes ? AllocateZeroed(bytes) : PixelMemory();
+  pixels_ = bytes ? AllocateZeroedPixels(bytes) : PixelMemory();
   width_ = newWidth;
   height_ = newHeight;
   rowBytes_ = rowBytes;

@@ -3,17 +3,11 @@
 // row padded to a multiple of four bytes.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
+#include "ui/graphics/PixelMemory.h"
 #include "ui/platform/Platform.h"
 
 namespace ui {
-
-// Frees a bitmap's pixel block, which is either mapped from the system or taken from calloc.
-struct BitmapPixelRelease {
-  std::size_t mappedBytes = 0;  // 0: the block came from calloc
-  void operator()(uint8_t* pixels) const;
-};
 
 class TBitmap {
  public:
@@ -27,9 +21,6 @@ class TBitmap {
   platform::BitmapView View() const { return {pixels_.get(), width_, height_, rowBytes_}; }
 
  private:
-  using PixelMemory = std::unique_ptr<uint8_t, BitmapPixelRelease>;
-  static PixelMemory AllocateZeroed(std::size_t bytes);
-
   int width_ = 0;
   int height_ = 0;
   std::size_t rowBytes_ = 0;

@@ -20,6 +20,14 @@ class RowConversion {
   virtual void ConvertRow(const uint32_t* source, int x, int y, int count, uint8_t* out) const = 0;
 };
 
+// A pixel of `bytes` bytes in the image's byte order.
+inline void StorePixel(uint32_t pixel, int bytes, bool msbFirst, uint8_t* out) {
+  for (int i = 0; i < bytes; ++i) {
+    const int shift = msbFirst ? 8 * (bytes - 1 - i) : 8 * i;
+    out[i] = static_cast<uint8_t>(pixel >> shift);
+  }
+}
+
 struct ConvertedImage {
   uint8_t* Bytes = nullptr;
   int Width = 0;

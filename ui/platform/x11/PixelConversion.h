@@ -2,13 +2,16 @@
 // Rows of the 32-bit surface (native uint32_t 0xFFRRGGBB) written in the pixel format of the
 // window's visual: TrueColor of any masks and 8 to 32 bits per pixel, or an indexed (PseudoColor,
 // StaticColor, GrayScale, StaticGray) visual through a colour cube or grey ramp with ordered
-// dithering. Pure functions of the format: no server is needed, so the tests run them directly.
-#include <array>
+// dithering. What the visual says (masks, colormap entries, byte order) is worked out here; the
+// row loops are the processor-specific kernels of surface/ (TrueColorRows, IndexedRow). Pure
+// functions of the format: no server is needed, so the tests run them directly.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "ui/platform/surface/ConvertedImage.h"
-#include "ui/platform/x11/IndexedRow.h"
+#include "ui/platform/surface/IndexedRow.h"
+#include "ui/platform/surface/TrueColorRows.h"
 
 namespace ui::platform::x11 {
 
@@ -31,22 +34,6 @@ uint32_t ScaleChannel(uint32_t value, int bits);
 // The TrueColor pixel value of a 0x00RRGGBB colour.
 uint32_t TrueColorPixel(uint32_t rgb, const ChannelMasks& masks);
 
-// Which row function a TrueColor format gets. The named formats have their own loops; every
-// other one goes through per-channel tables.
-enum class TrueColorPath { Xrgb8888, Rgb565, Rgb555, Xrgb2101010, Masks };
-
-// The instructions the TrueColor row loops are compiled for: the same loops, vectorised wider
-// where the processor has them. Every copy writes the same bytes.
-enum class TrueColorCopy {
-  Baseline,  // what any processor of the build's architecture runs
-  Avx2,      // x86: 256-bit vectors
-  X86_64V4,  // x86: AVX-512, 512-bit vectors
-};
-
-// The copies this processor can run, Baseline first and the fastest last.
-std::vector<TrueColorCopy> TrueColorCopiesOfThisCpu();
-TrueColorCopy FastestTrueColorCopy();
-
 class PixelConversion final : public RowConversion {
  public:
   static PixelConversion ForTrueColor(const ChannelMasks& masks, PixelLayout layout);
@@ -63,13 +50,13 @@ class PixelConversion final : public RowConversion {
   TrueColorPath Path() const { return path_; }
   int BytesPerPixel() const override { return layout_.bitsPerPixel / 8; }
   // Dithering depends on the pixel's place; TrueColor does not.
-  bool DependsOnPlace() const override { return kind_ != Kind::RgbMasks; }
+  bool DependsOnPlace() const override { return kind_ == Kind::Indexed; }
 
-  // An 8-bit indexed visual's rows on the path given (one of IndexedRowPathsOfThisCpu) rather
-  // than the fastest, which every conversion takes otherwise.
-  void UseIndexedRows(IndexedRowPath path) { indexedRows_ = path; }
-  // The same for TrueColor rows: the copy given, one of TrueColorCopiesOfThisCpu.
-  void UseTrueColorCopy(TrueColorCopy copy) { trueColorCopy_ = copy; }
+  // An 8-bit indexed visual's rows on the copy given (one of IndexedRowCopies) rather than the
+  // fastest, which every conversion takes otherwise.
+  void UseIndexedRows(InstructionSet copy) { indexedRows_ = copy; }
+  // The same for TrueColor rows: the copy given, one of TrueColorRowCopies.
+  void UseTrueColorRows(InstructionSet copy) { trueColorRows_ = copy; }
 
   // Writes `count` surface pixels, which lie at (x, y) of the window, to `out`, the place of
   // pixel x in the image row. Dithering depends on (x, y) only, so a repainted part matches
@@ -77,25 +64,17 @@ class PixelConversion final : public RowConversion {
   void ConvertRow(const uint32_t* source, int x, int y, int count, uint8_t* out) const override;
 
  private:
-  enum class Kind { RgbMasks, Cube, Grey };
+  enum class Kind { RgbMasks, Indexed };
   PixelConversion(Kind kind, PixelLayout layout) : kind_(kind), layout_(layout) {}
   void BuildChannelTables(const ChannelMasks& masks);
-  void BuildDitherTable(int levels);
-  void ConvertIndexed(const uint32_t* source, int x, int y, int count, uint8_t* out) const;
-  bool UsesVectorIndexedRows() const;
 
   Kind kind_;
   PixelLayout layout_;
   TrueColorPath path_ = TrueColorPath::Masks;
-  std::array<std::array<uint32_t, 256>, 3> channelTables_{};  // red, green, blue: value << shift
-  int levels_ = 0;  // of each channel (cube) or of grey (ramp)
-  // For each of the 64 places of the 8 x 8 threshold matrix, the level each channel value
-  // dithers to there.
-  std::vector<uint8_t> ditherLevels_;
-  std::vector<uint32_t> pixels_;  // the indexed visual's pixel for each cube or ramp entry
-  std::array<uint8_t, 256> pixelBytes_{};  // the same in a byte each, for up to 256 entries
-  IndexedRowPath indexedRows_ = FastestIndexedRowPath();
-  TrueColorCopy trueColorCopy_ = FastestTrueColorCopy();
+  ChannelTables channelTables_{};
+  std::optional<IndexedRows> indexed_;  // the cube or ramp of an indexed visual
+  InstructionSet indexedRows_ = IndexedRowCopies().Fastest();
+  InstructionSet trueColorRows_ = TrueColorRowCopies().Fastest();
 };
 
 }  // namespace ui::platform::x11

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ui/platform/x11/Input.h"
+#include "ui/platform/x11/EventMessages.h"
 #include "ui/platform/x11/NativeWindow.h"
 #include "ui/platform/x11/Properties.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ui/platform/x11/ErrorTrap.h"
-#include "ui/platform/x11/Input.h"
+#include "ui/platform/x11/EventMessages.h"
 #include "ui/platform/x11/X11Window.h"
 
 namespace ui::platform::x11 {

@@ -1,32 +1,13 @@
-#include "ui/platform/x11/IndexedRow.h"
-
-#include <cstring>
-
-#include "ui/platform/surface/InstructionSets.h"
+// The indexed row's copies for x86 processors, each compiled for its instruction set and taken
+// only where the processor has it (IndexedRow.cpp asks): AVX2 and AVX-512 VBMI.
+#include "ui/platform/surface/IndexedRowX86.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
-#endif
 
-namespace ui::platform::x11 {
+#include <cstring>
 
-std::vector<IndexedRowPath> IndexedRowPathsOfThisCpu() {
-  std::vector<IndexedRowPath> paths{IndexedRowPath::Table};
-#if defined(__x86_64__) || defined(__i386__)
-  const InstructionSets& cpu = ThisCpu();
-  if (cpu.Avx2) paths.push_back(IndexedRowPath::Avx2);
-  if (cpu.Avx2 && cpu.Avx512Vbmi) paths.push_back(IndexedRowPath::Vbmi);
-#endif
-  return paths;
-}
-
-IndexedRowPath FastestIndexedRowPath() {
-  static const IndexedRowPath fastest = IndexedRowPathsOfThisCpu().back();
-  return fastest;
-}
-
-#if defined(__x86_64__) || defined(__i386__)
-
+namespace ui::platform::indexed {
 namespace {
 
 // The table's level floor((v * steps * 128 + (2 * threshold + 1) * 255) / (255 * 128)) is
@@ -41,8 +22,8 @@ __attribute__((target("avx2"))) inline __m256i Level(__m256i value, __m256i step
 
 }  // namespace
 
-__attribute__((target("avx2"))) int IndexedRowAvx2(const IndexedRowFormat& format, const uint32_t* source, int count,
-                                                   uint8_t* out) {
+__attribute__((target("avx2"))) int ConvertAvx2(const RowFormat& format, const uint32_t* source, int count,
+                                                uint8_t* out) {
   const __m256i offsets = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(format.offsets));
   const __m256i steps = _mm256_set1_epi32(static_cast<int>(format.levels - 1));
   const __m256i levels = _mm256_set1_epi32(static_cast<int>(format.levels));
@@ -116,7 +97,7 @@ WHEELVIEW_VBMI inline __m512i Channel16(__m512i first, __m512i second, __m512i p
 }
 
 // The pixels' entries of 32 pixels, in 16-bit lanes.
-WHEELVIEW_VBMI inline __m512i Entries16(const IndexedRowFormat& format, const ChannelPicks& picks, __m512i first,
+WHEELVIEW_VBMI inline __m512i Entries16(const RowFormat& format, const ChannelPicks& picks, __m512i first,
                                         __m512i second, __m512i steps, __m512i offsets) {
   const __m512i r = Channel16(first, second, picks.red), g = Channel16(first, second, picks.green),
                 b = Channel16(first, second, picks.blue);
@@ -141,7 +122,7 @@ struct VbmiRow {
 };
 
 // 64 pixels into their bytes.
-WHEELVIEW_VBMI inline void ConvertBlock(const IndexedRowFormat& format, const VbmiRow& row, const uint32_t* from,
+WHEELVIEW_VBMI inline void ConvertBlock(const RowFormat& format, const VbmiRow& row, const uint32_t* from,
                                         uint8_t* to) {
   const __m512i first = Entries16(format, row.picks, _mm512_loadu_si512(from), _mm512_loadu_si512(from + 16),
                                   row.steps, row.offsets);
@@ -156,7 +137,7 @@ WHEELVIEW_VBMI inline void ConvertBlock(const IndexedRowFormat& format, const Vb
 
 }  // namespace
 
-WHEELVIEW_VBMI int IndexedRowVbmi(const IndexedRowFormat& format, const uint32_t* source, int count, uint8_t* out) {
+WHEELVIEW_VBMI int ConvertAvx512Vbmi(const RowFormat& format, const uint32_t* source, int count, uint8_t* out) {
   alignas(64) uint16_t offsets16[32];  // the eight columns' offsets, repeated
   for (int k = 0; k < 32; ++k) offsets16[k] = static_cast<uint16_t>(format.offsets[k % 8]);
   const VbmiRow row{_mm512_load_si512(offsets16),
@@ -178,11 +159,8 @@ WHEELVIEW_VBMI int IndexedRowVbmi(const IndexedRowFormat& format, const uint32_t
   return count;
 }
 
-#else
+#undef WHEELVIEW_VBMI
 
-int IndexedRowVbmi(const IndexedRowFormat&, const uint32_t*, int, uint8_t*) { return 0; }
-int IndexedRowAvx2(const IndexedRowFormat&, const uint32_t*, int, uint8_t*) { return 0; }
+}  // namespace ui::platform::indexed
 
 #endif
-
-}  // namespace ui::platform::x11

@@ -1,4 +1,5 @@
-#include "ui/platform/x11/Input.h"
+// X pointer and key events as the layer's messages, with the buttons and keys they carry.
+#include "ui/platform/x11/EventMessages.h"
 
 #include <X11/Xutil.h>
 

@@ -1,4 +1,5 @@
-#include "ui/platform/win32/Input.h"
+// The native messages the layer handles, passed on as they are; the rest go to DefWindowProc.
+#include "ui/platform/win32/MessagePassThrough.h"
 
 namespace ui::platform::win32 {
 
