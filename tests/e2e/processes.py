@@ -19,6 +19,20 @@ DEADLINE = 15.0
 POLL = 0.01
 
 
+def group_running(pgid):
+    """Whether a process of the group is still running (a zombie only waits for its parent)."""
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat") as stat:
+                    fields = stat.read().rpartition(")")[2].split()
+            except OSError:
+                continue
+            if int(fields[2]) == pgid and fields[0] not in ("Z", "X"):
+                return True
+    return False
+
+
 def program_path():
     path = os.environ.get("WHEELVIEW")
     if not path:
@@ -116,6 +130,20 @@ class Session:
             except subprocess.TimeoutExpired:
                 os.killpg(process.pid, signal.SIGKILL)
                 process.wait(timeout=5)
+        if getattr(process, "whole_group", False):
+            # Its leader may end before the rest of the group (dbus-run-session before the window
+            # manager it runs): one left running would lose the server ended next, and KWin, losing
+            # it, starts itself again on whatever server takes the display number after it.
+            end = time.monotonic() + deadline
+            while group_running(process.pid):
+                if time.monotonic() > end:
+                    os.killpg(process.pid, signal.SIGKILL)
+                    end = float("inf")
+                time.sleep(POLL)
+
+    def end_with_its_group(self, process):
+        """The process's whole group is ended with it, not its leader alone."""
+        process.whole_group = True
 
     def check_ending(self, process):
         """The program's way out is checked when the session closes: ended by the session, it must

@@ -146,6 +146,7 @@ class XSession(Session):
         process = subprocess.Popen(WINDOW_MANAGERS[name], env=self.env(NO_AT_BRIDGE="1"), stdin=subprocess.DEVNULL,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
         self.processes.append(process)
+        self.end_with_its_group(process)
         wait_until(lambda: "window id #" in self.xprop_root("_NET_SUPPORTING_WM_CHECK"),
                    f"{name} to announce itself on the root window")
         wait_until(self.workarea, f"{name} to publish _NET_WORKAREA")
