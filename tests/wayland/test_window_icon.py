@@ -44,7 +44,9 @@ def premultiplied_mismatch(buffer, x11_pixels):
         fits = shown >> 24 == alpha and all(
             abs(2 * (255 * (shown >> shift & 0xFF) - (argb >> shift & 0xFF) * alpha)) <= 255 for shift in (16, 8, 0))
         if not fits:
-            return f"pixel ({x}, {y}) of the {buffer.width}x{buffer.height} icon is {shown:08X}, the X11 icon's {argb:08X}"
+            wanted = alpha << 24 | sum(round((argb >> shift & 0xFF) * alpha / 255) << shift for shift in (16, 8, 0))
+            return (f"pixel ({x}, {y}) of the {buffer.width}x{buffer.height} icon is {shown:08X}, the X11 icon's "
+                    f"{argb:08X}, which premultiplied is about {wanted:08X}")
     return None
 
 
